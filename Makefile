@@ -1,0 +1,48 @@
+# The commands a newcomer runs. See README.md.
+.PHONY: all deps build test test-native wasm play bench map soak fuzz clean
+
+JOBS ?= $(shell nproc)
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake --preset debug >/dev/null
+	cmake --build build/debug -j $(JOBS)
+
+wasm: deps
+	cmake --preset wasm >/dev/null
+	cmake --build build/wasm -j $(JOBS)
+
+test-native: build
+	cd build/debug && ctest --output-on-failure -j $(JOBS)
+
+# Every test: native suites, the wasm build, then the browser tests where they exist.
+test: test-native wasm
+	@if [ -f hosts/web/package.json ]; then $(MAKE) -C hosts/web test; fi
+
+play: deps
+	cmake --preset release >/dev/null
+	cmake --build build/release -j $(JOBS) --target conquest
+	@if [ -f hosts/web/package.json ]; then $(MAKE) wasm && $(MAKE) -C hosts/web play; \
+	else build/release/conquest new --seed $${SEED:-1}; fi
+
+bench: deps
+	cmake --preset release >/dev/null
+	cmake --build build/release -j $(JOBS)
+	build/release/conquest_bench --benchmark_min_time=0.2
+
+map: deps
+	cmake --preset release >/dev/null
+	cmake --build build/release -j $(JOBS) --target mapgen
+	build/release/tools/mapgen/mapgen --geodata ../shared/geodata --out content/world.map
+
+soak: deps
+	cmake --preset release >/dev/null
+	cmake --build build/release -j $(JOBS) --target conquest
+	build/release/conquest soak --seeds 20 --turns 1000
+
+clean:
+	rm -rf build

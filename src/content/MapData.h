@@ -1,0 +1,57 @@
+// The world map as the game reads it: regions in region-index order, nation contour objects,
+// the map bounds rectangle. Produced by tools/mapgen, read by LoadMapAsset; never edited by hand.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace conquest {
+
+struct MapPoint {
+    float x = 0, y = 0;  // map units, y up, always positive
+};
+
+// One outline of a region at one detail level: a set of closed rings (outer rings and holes,
+// filled with the even-odd rule). Ring k runs over points [ringStart[k], ringStart[k + 1]).
+struct MapOutline {
+    std::vector<uint32_t> ringStart;  // ring count + 1 entries, last = points.size()
+    std::vector<MapPoint> points;
+};
+
+enum MapDetail : int { DetailLow = 0, DetailHigh = 1 };
+
+struct MapRegion {
+    std::string name;                 // name of its largest subdivision
+    float centerX = 0, centerY = 0;   // centre of the bounding box: the region image's world position
+    float width = 0, height = 0;      // bounding box size: the region image's rect
+    float labelX = 0, labelY = 0;     // troop label anchor (world), inside the region
+    std::vector<int32_t> neighbours;  // adjacency row, in the table's order
+    MapOutline outline[2];            // DetailLow, DetailHigh
+};
+
+struct MapNation {
+    float x = 0, y = 0;  // where the camera centres on the nation
+    float width = 0;     // contour rect width: the focus move zooms to 1.5 x this
+};
+
+struct MapData {
+    float boundsCenterX = 0, boundsCenterY = 0;  // map bounds rectangle
+    float boundsWidth = 0, boundsHeight = 0;
+    std::vector<MapRegion> regions;  // 832 for the game's map
+    std::vector<MapNation> nations;  // 160
+};
+
+// Parses a map asset image. Never throws; a damaged or truncated image gives false and a
+// message in `error`, and leaves `out` unspecified.
+bool LoadMapAsset(const uint8_t* data, size_t size, MapData& out, std::string& error);
+
+// Reads the file at `path` and parses it.
+bool LoadMapAssetFile(const char* path, MapData& out, std::string& error);
+
+// A generated stand-in map for tests: 832 square regions on a grid, symmetric 4-neighbour rows,
+// 160 nations laid over the ranges of the nation table. Never shipped as the game's map.
+MapData MakeGridTestMap();
+
+}  // namespace conquest
