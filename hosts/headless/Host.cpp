@@ -1,0 +1,98 @@
+#include "Host.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+
+namespace conquest {
+
+WallTime SystemClock::Now() const {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    int ms = int(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    return WallTime{local.tm_min, local.tm_sec, ms};
+}
+
+int64_t SystemClock::MonotonicMs() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void StderrLog::Line(const std::string& line) {
+    if (!quiet) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void ScriptedAdService::Initialize(const std::string&, bool, AdsInitializationListener* listener) {
+    initialized_ = true;
+    if (listener) listener->OnInitializationComplete();
+}
+
+void ScriptedAdService::Show(const std::string& adUnitId, AdsShowListener* listener) {
+    lastShown = adUnitId;
+    listener_ = listener;
+    ++shows;
+    if (listener_) listener_->OnShowStart(adUnitId);
+}
+
+bool ScriptedAdService::Report(ShowCompletionState state) {
+    if (!listener_) return false;
+    listener_->OnShowComplete(lastShown, state);
+    return true;
+}
+
+bool ScriptedAdService::ReportFailure(AdsShowError error, const std::string& message) {
+    if (!listener_) return false;
+    listener_->OnShowFailure(lastShown, error, message);
+    return true;
+}
+
+std::string DefaultMapPath() {
+    if (const char* env = std::getenv("CONQUEST_MAP")) return env;
+    return std::string(CONQUEST_CONTENT_DIR) + "/world.map";
+}
+
+bool LoadGameMap(MapData& out, std::string& error, const std::string& path, bool* usedStandIn) {
+    std::string p = path.empty() ? DefaultMapPath() : path;
+    if (usedStandIn) *usedStandIn = false;
+    std::ifstream probe(p, std::ios::binary);
+    if (!probe && path.empty()) {
+        out = MakeGridTestMap();
+        if (usedStandIn) *usedStandIn = true;
+        return true;
+    }
+    return LoadMapAssetFile(p.c_str(), out, error);
+}
+
+HeadlessGame::HeadlessGame(const MapData& map, PreferenceStore& prefs, uint64_t seed, bool quietLog) {
+    log.quiet = quietLog;
+    GameOptions options;
+    options.seed = seed;
+    if (const char* id = std::getenv("CONQUEST_AD_GAME_ID")) options.adGameId = id;
+    game = std::make_unique<Game>(map, HostServices{prefs, audio, ads, clock, log}, options);
+}
+
+bool OptionValue(int argc, char** argv, const char* name, std::string& out) {
+    for (int i = 0; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) {
+            out = argv[i + 1];
+            return true;
+        }
+    return false;
+}
+
+bool ParseInt(const std::string& text, int64_t& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (!end || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+}  // namespace conquest

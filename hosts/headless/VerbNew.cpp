@@ -1,0 +1,81 @@
+// `conquest new --seed S [--nation N]`: sets up a world and prints who holds what.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "Host.h"
+#include "Verbs.h"
+
+namespace conquest {
+
+// "--nation": 1..160 as in the menu (nation index + 1), 0 for a random nation, or a name.
+static bool ParseNation(const GameScript& g, const std::string& text, int32_t& selectedID) {
+    int64_t v = 0;
+    if (ParseInt(text, v)) {
+        if (v < 0 || v > kNationCount) return false;
+        selectedID = int32_t(v);
+        return true;
+    }
+    for (int32_t i = 0; i < kNationCount; ++i)
+        if (g.CountryName[size_t(i)] == text) {
+            selectedID = i + 1;
+            return true;
+        }
+    return false;
+}
+
+int VerbNew(int argc, char** argv) {
+    std::string seedText = "1", nationText = "0", mapPath;
+    OptionValue(argc, argv, "--seed", seedText);
+    OptionValue(argc, argv, "--nation", nationText);
+    OptionValue(argc, argv, "--map", mapPath);
+    int64_t seed = 0;
+    if (!ParseInt(seedText, seed) || seed < 0) {
+        std::fprintf(stderr, "conquest new: bad --seed \"%s\"\n", seedText.c_str());
+        return 2;
+    }
+    MapData map;
+    std::string error;
+    bool standIn = false;
+    if (!LoadGameMap(map, error, mapPath, &standIn)) {
+        std::fprintf(stderr, "conquest new: %s\n", error.c_str());
+        return 1;
+    }
+    MemoryPreferenceStore prefs;
+    HeadlessGame h(map, prefs, uint64_t(seed));
+    h.game->Start();
+    GameScript& g = *h.game->game;
+    int32_t selectedID = 0;
+    if (!ParseNation(g, nationText, selectedID)) {
+        std::fprintf(stderr, "conquest new: no nation \"%s\" (use 1..160 as in the menu, 0 for random, or a name)\n",
+                     nationText.c_str());
+        return 2;
+    }
+    g.NewGame(selectedID);
+
+    std::vector<int32_t> regions(kNationCount, 0);
+    std::vector<int64_t> troops(kNationCount, 0);
+    int64_t total = 0;
+    for (int32_t r = 0; r < g.RegN; ++r) {
+        int32_t n = g.ColorToNationID(g.RegionColor(r));
+        total += g.RegArmy[size_t(r)];
+        if (n == kNoNation) continue;
+        ++regions[size_t(n)];
+        troops[size_t(n)] += g.RegArmy[size_t(r)];
+    }
+    const int32_t me = g.MyColorIndex;
+    if (standIn) std::printf("(no baked map found: using the generated stand-in grid)\n");
+    std::printf("Seed %lld: a world of %d regions, %d nations and %lld troops.\n", (long long)seed, g.RegN,
+                kNationCount, (long long)total);
+    std::printf("Your nation: %s (nation %d), holding regions %d to %d: %d regions, %lld troops.\n",
+                g.CountryName[size_t(me)].c_str(), me, g.everyFirstRegion[size_t(me)], g.LastRegionOf(me),
+                regions[size_t(me)], (long long)troops[size_t(me)]);
+    std::printf("Difficulty: %g   Peace number: %d\n\n", double(g.difficulty), g.peaceNum);
+    std::printf("%5s  %-26s %8s %9s %11s\n", "index", "nation", "regions", "troops", "militarism");
+    for (int32_t i = 0; i < kNationCount; ++i)
+        std::printf("%5d  %-26s %8d %9lld %11.4f%s\n", i, g.CountryName[size_t(i)].c_str(), regions[size_t(i)],
+                    (long long)troops[size_t(i)], double(g.militarismPerCountry[size_t(i)]), i == me ? "  <- you" : "");
+    return 0;
+}
+
+}  // namespace conquest

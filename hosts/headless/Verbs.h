@@ -1,0 +1,8 @@
+// The command-line host's verbs: `conquest <verb> [options]`. Each returns the exit code.
+#pragma once
+
+namespace conquest {
+
+int VerbNew(int argc, char** argv);
+
+}  // namespace conquest

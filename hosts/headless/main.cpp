@@ -1,0 +1,33 @@
+// conquest: the command-line host.
+#include <cstdio>
+#include <cstring>
+
+#include "Verbs.h"
+
+namespace {
+
+struct Verb {
+    const char* name;
+    int (*run)(int argc, char** argv);
+    const char* usage;
+};
+
+const Verb kVerbs[] = {
+    {"new", conquest::VerbNew, "new --seed S [--nation N|NAME] [--map PATH]   set up a world and print it"},
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: conquest <verb> [options]\n");
+    for (const Verb& v : kVerbs) std::fprintf(stderr, "  conquest %s\n", v.usage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    for (const Verb& v : kVerbs)
+        if (std::strcmp(argv[1], v.name) == 0) return v.run(argc - 2, argv + 2);
+    std::fprintf(stderr, "conquest: unknown verb \"%s\"\n", argv[1]);
+    return Usage();
+}

@@ -1,0 +1,53 @@
+// Strongholds: built for 1000 troops, shown as a tower on the region, kept when it changes hands.
+#include <string>
+
+#include "world/GameScript.h"
+
+namespace conquest {
+
+// Both operations end any selection of the player.
+static void EndSelection(GameScript& g) {
+    g.attackPlanned = false;
+    g.attackInitiator = kNoRegion;
+    for (int32_t r = 0; r < g.RegN; ++r)
+        if (g.RegionColor(r) == g.MoveColor) g.RestoreRegionTint(r);
+    g.targetsRed = false;
+}
+
+void GameScript::BuildStronghold(int32_t id) {
+    RegStronghold[size_t(id)] = true;
+    InstantiateTowers(id);
+    HideTopButtons();
+    RegArmy[size_t(id)] -= 1000;
+    EndSelection(*this);
+}
+
+void GameScript::DestroyStronghold(int32_t id) {
+    RegStronghold[size_t(id)] = false;
+    HideTopButtons();
+    DestroyTower(id);
+    EndSelection(*this);
+}
+
+static std::string TowerPath(const GameScript& g, int32_t id) {
+    const DisplayObject* t = g.tree.Get(g.towerTemplate);
+    return "Canvas/Map/" + std::to_string(id) + "/" + (t ? t->Name() : std::string("Tower")) + "(Clone)";
+}
+
+void GameScript::InstantiateTowers(int32_t id) {
+    tree.Instantiate(towerTemplate, RegionImage[size_t(id)]->Id(), ArmyText[size_t(id)]->WorldPosition());
+    SendTowerToBack(id);
+}
+
+void GameScript::SendTowerToBack(int32_t id) { tree.SetFirstSibling(tree.Find(TowerPath(*this, id))); }
+
+void GameScript::DestroyTower(int32_t id) { tree.Destroy(tree.Find(TowerPath(*this, id))); }
+
+void GameScript::ClearStrongholds() {
+    for (int32_t id = 0; id < RegN; ++id) {
+        if (RegStronghold[size_t(id)]) DestroyTower(id);
+        RegStronghold[size_t(id)] = false;
+    }
+}
+
+}  // namespace conquest

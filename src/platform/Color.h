@@ -1,0 +1,40 @@
+// Colours (four bytes) and tints (four reals in [0, 1]) and the two equality tests the rules use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace conquest {
+
+struct Color {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+struct Tint {
+    float r = 1, g = 1, b = 1, a = 1;
+};
+
+constexpr Color MakeColor(uint32_t rrggbbaa) {
+    return Color{uint8_t(rrggbbaa >> 24), uint8_t(rrggbbaa >> 16), uint8_t(rrggbbaa >> 8), uint8_t(rrggbbaa)};
+}
+
+inline bool operator==(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+inline bool operator!=(Color a, Color b) { return !(a == b); }
+// Exact, channel by channel: for restoring saved tints and change detection, not for ownership.
+inline bool operator==(Tint a, Tint b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+inline bool operator!=(Tint a, Tint b) { return !(a == b); }
+
+// byte / 255 per channel.
+Tint ToTint(Color c);
+// Clamp to [0, 1], x 255, round half to even.
+Color ToColor(Tint t);
+// Tint against colour: sum of squared channel differences below 9.9999994e-11.
+bool TintEquals(Tint t, Color c);
+// Tint against tint, with the same threshold.
+bool TintEquals(Tint a, Tint b);
+
+uint32_t ToRgba(Color c);
+// "RRGGBBAA", upper-case hex.
+std::string ToHex(Color c);
+
+}  // namespace conquest

@@ -1,0 +1,49 @@
+#include "shell/Game.h"
+
+#include "content/Interface.h"
+#include "shell/ButtonSelect.h"
+#include "view/ZoomInZoomOutScript.h"
+
+namespace conquest {
+
+Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
+    : map(m),
+      mainCamera(input),
+      fakeCamera(input),
+      sprites(tree),
+      random(options.seed),
+      platform{tree, input, mainCamera, fakeCamera, s.prefs, sprites, s.audio, s.ads, random, s.clock, s.log, quit} {
+    input.SetScreenSize(options.screenWidth, options.screenHeight);
+    input.SetPlatform(options.platform);
+    content = BuildInterface(tree, sprites, map);
+    content.autoWar = options.autoWar;
+    mainCamera.position = {map.boundsCenterX, map.boundsCenterY, -10};
+    mainCamera.orthographicSize = map.boundsHeight * 0.5f;
+    fakeCamera.position = mainCamera.position;
+    fakeCamera.orthographicSize = 3500;
+    game = std::make_unique<GameScript>(platform, content, options.adGameId);
+    cameraController = std::make_unique<ZoomInZoomOutScript>(platform, *game, *content.mapBounds);
+    game->SetCameraController(cameraController.get());
+}
+
+Game::~Game() = default;
+
+void Game::Start() {
+    if (started_) return;
+    started_ = true;
+    game->Start();
+    cameraController->Start();
+    for (auto& b : game->buttonSelects) b->Start();
+}
+
+void Game::Frame(float deltaTime) {
+    input.BeginFrame(deltaTime);
+    game->Update();
+    cameraController->Update();
+    for (auto& b : game->buttonSelects) b->Update();
+    game->LateUpdate();
+}
+
+bool Game::Click(const std::string& path) { return tree.Click(tree.Find(path)); }
+
+}  // namespace conquest

@@ -1,0 +1,65 @@
+// The composition root: one running game with its display tree, input, cameras, sprites and
+// generator, the controllers made from the content, and the host's services. A host creates a
+// Game, calls Start once, feeds input and calls Frame once per frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "content/MapData.h"
+#include "platform/Platform.h"
+#include "world/GameScript.h"
+
+namespace conquest {
+
+class ZoomInZoomOutScript;
+
+// What the host provides.
+struct HostServices {
+    PreferenceStore& prefs;
+    AudioPlayer& audio;
+    AdService& ads;
+    Clock& clock;
+    Log& log;
+};
+
+struct GameOptions {
+    uint64_t seed = 1;
+    std::string adGameId;  // the game's identifier at the ad service
+    bool autoWar = false;  // self-play
+    float screenWidth = 1920, screenHeight = 1080;
+    PlatformKind platform = PlatformKind::Desktop;
+};
+
+class Game {
+public:
+    Game(const MapData& map, const HostServices& services, const GameOptions& options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Creation of every controller, then their start-up.
+    void Start();
+    // One frame of `deltaTime` seconds: input, every per-frame step, then the after-frame step.
+    void Frame(float deltaTime);
+    // A click on the button at `path`; false when there is none or it is inactive.
+    bool Click(const std::string& path);
+
+    const MapData& map;
+    DisplayTree tree;
+    Input input;
+    Camera mainCamera, fakeCamera;
+    SpriteStore sprites;
+    Random random;
+    QuitRequest quit;
+    Platform platform;
+    ContentRefs content;
+    std::unique_ptr<GameScript> game;
+    std::unique_ptr<ZoomInZoomOutScript> cameraController;
+
+private:
+    bool started_ = false;
+};
+
+}  // namespace conquest

@@ -1,0 +1,423 @@
+// GameScript: the game controller. One class, because every rule shares this one state record.
+//
+// Where the operations live (one file per topic):
+//   world/     StartUp.cpp (start-up, bindings, handler registration), NationTable.cpp,
+//              NewGame.cpp (new-game setup, difficulty, rounds, peace number), Colors.cpp (ownership
+//              queries), SaveGame.cpp, GameMenu.cpp
+//   commands/  Selection.cpp, Dispatch.cpp, Alliances.cpp, Gathering.cpp, Strongholds.cpp,
+//              Recruitment.cpp, ArmyDrag.cpp
+//   turn/      TurnCycle.cpp, MilitaryModel.cpp, AITurn.cpp, MapPredicates.cpp, AIAttack.cpp,
+//              Battle.cpp (GenerateAttack), Diplomacy.cpp
+//   view/      CameraFocus.cpp (IfCameraMoves, MoveCamera), RegionDetail.cpp
+//   shell/     FrameDriver.cpp (per-frame step, power bar), Advertising.cpp
+//
+// Region ownership lives in the region images' tints; write them only through SetRegionTint,
+// PaintRegion and RestoreRegionTint, so the derived indexes stay in step.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/MapData.h"
+#include "platform/Platform.h"
+
+namespace conquest {
+
+class ButtonSelect;
+class ZoomInZoomOutScript;
+
+constexpr int32_t kNationCount = 160;
+constexpr int32_t kNoRegion = 999;       // "no region" in attackInitiator, attackInit, attackedRegion
+constexpr int32_t kNoNation = -1;        // ColorToNationID of a colour that is no nation's: never an index
+constexpr int32_t kEmptyAllySlot = 12345;  // saved-game marker of an empty alliance slot
+
+// The objects the interface content supplies directly (not bound by path at start-up).
+struct ContentRefs {
+    const MapData* map = nullptr;               // adjacency rows and contour sizes
+    DisplayObject* troopsToSendText = nullptr;  // label of the dispatch count
+    std::vector<DisplayObject*> countriesConturs;  // one per nation index
+    ObjId towerTemplate = kNoObject;
+    SpriteId strongholdOn = kNoSprite, strongholdOff = kNoSprite;
+    DisplayObject* myLine = nullptr;     // route line, holds a polyline
+    DisplayObject* mapBounds = nullptr;  // map bounds rectangle
+    bool autoWar = false;                // self-play, only ever set by content
+};
+
+class GameScript : public AdsInitializationListener, public AdsShowListener {
+public:
+    // Creation: fields take their defaults and the ad service is initialised, nothing else.
+    GameScript(const Platform& platform, const ContentRefs& content, std::string adGameId);
+    ~GameScript() override;
+    GameScript(const GameScript&) = delete;
+    GameScript& operator=(const GameScript&) = delete;
+
+    // ---------------------------------------------------------------- host entry points
+    void Start();       // once, before the first frame
+    void Update();      // the per-frame step
+    void LateUpdate();  // the after-frame step
+    void SetCameraController(ZoomInZoomOutScript* controller) { cameraController = controller; }
+
+    // ---------------------------------------------------------------- world tables (constant after start-up)
+    int32_t RegN = 0;                                  // number of regions: children of the map root
+    std::array<Color, kNationCount> NationsColors{};  // nation colours by nation index
+    std::array<std::string, kNationCount> CountryName;
+    std::array<int32_t, kNationCount> everyFirstRegion{};  // first start-up region of each nation
+    std::array<float, kNationCount> densityPerCountry{};
+    std::vector<std::vector<int32_t>> Territory;  // adjacency rows, in the table's order
+
+    // One field per nation colour, set at creation, copied into NationsColors at start-up.
+    Color PortugalColor, SpainColor, FranceColor, ItalyColor, SwitzerlandColor, BelguimColor, NetherlandsColor,
+        GreatBritainColor, IrelandColor, IcelandColor, GermanyColor, DenmarkColor, AustriaColor, CzechColor,
+        SloveniaColor, PolandColor, SlovakiaColor, HungaryColor, CroatiaColor, BosniaAndHerzegovinaColor,
+        SerbiaColor, MontenegroColor, KosovoColor, AlbaniaColor, NorthMacedoniaColor, GreeceColor, BulgariaColor,
+        RomaniaColor, MoldovaColor, UkraineColor, BelarusColor, LithuaniaColor, LatviaColor, EstoniaColor,
+        RussiaColor, FinlandColor, SwedenColor, NorwayColor, GeorgiaColor, ArmeniaColor, AzerbaijanColor,
+        TurkeyColor, SyriaColor, IraqColor, IranColor, LebanonColor, IsraelColor, PalestineColor, JordanColor,
+        SaudiArabiaColor, KuwaitColor, QatarColor, UAEColor, OmanColor, YemenColor, KazakhstanColor,
+        TurkmenistanColor, UzbekistanColor, KyrgyzstanColor, TajikistanColor, AfghanistanColor, PakistanColor,
+        MongoliaColor, ChinaColor, NepalColor, BhutanColor, IndiaColor, NorthKoreaColor, SouthKoreaColor,
+        JapanColor, BangladeshColor, MyanmarColor, ThailandColor, LaosColor, CambodiaColor, VietnamColor,
+        MalaysiaColor, IndonesiaColor, PapuaNewGuineaColor, PhilippinesColor, SriLankaColor, GreenlandColor,
+        CanadaColor, USAColor, MexicoColor, GuatemalaColor, BelizeColor, ElSalvadorColor, HondurasColor,
+        NicaraguaColor, CostaRicaColor, PanamaColor, CubaColor, HaitiColor, DominicanRepublicColor,
+        PuertoRicoColor, ColombiaColor, VenezuelaColor, BrasilColor, GuyanaColor, SurinameColor,
+        FrenchGuianaColor, PeruColor, EcuadorColor, BoliviaColor, ParaguayColor, ArgentinaColor, UruguayColor,
+        ChileColor, AustraliaColor, NewZealandColor, EgyptColor, LibyaColor, SudanColor, TunisiaColor,
+        AlgeriaColor, MoroccoColor, ChadColor, NigerColor, MaliColor, BurkinaFasoColor, MauritaniaColor,
+        WesternSaharaColor, SenegalColor, GuineaBissauColor, GuineaColor, SierraLeoneColor, LiberiaColor,
+        IvoryCoastColor, GhanaColor, TogoColor, BeninColor, NigeriaColor, CameroonColor,
+        CentralAfricanRepublicColor, SouthSudanColor, EritreaColor, EthiopiaColor, DjiboutiColor, SomaliaColor,
+        KenyaColor, UgandaColor, CongoColor, EquatorialGuineaColor, GabonColor, RepublicOfTheCongoColor,
+        RwandaColor, BurundiColor, TanzaniaColor, AngolaColor, ZambiaColor, MalawiColor, MozambiqueColor,
+        ZimbabweColor, BotswanaColor, NamibiaColor, SouthAfricaColor, LesothoColor, EswatiniColor,
+        MadagascarColor;
+
+    // Special colours.
+    Color MyColor{255, 255, 255, 255};   // the player's nation colour; white until a nation is chosen
+    Color MoveColor{198, 11, 11, 255};   // tint of regions offered as targets
+    Color NullColor{0, 0, 0, 0};         // an empty slot of myAllies
+    Color EmpireColor{0, 0, 0, 0};       // the emerging empire's colour (keeps the last one)
+    Color PowerColor{154, 230, 15, 181};  // power bar fill
+
+    // ---------------------------------------------------------------- per-region state (RegN entries)
+    std::vector<int32_t> RegArmy;            // troops
+    std::vector<bool> RegStronghold;         // the region has a stronghold (and a tower)
+    std::vector<Tint> RegOrigColor;          // tint saved before a highlight, written back unchanged
+    std::vector<Color> RegNativeColor;       // the region's colour right after the start-up painting
+    std::vector<int32_t> RegCurrentColorIndex;  // owner's nation index as last saved or loaded
+    std::vector<bool> Rival;                 // not the player's at the last FindRivals
+    std::vector<bool> RegNeedHelp;           // help request of a computer region
+    std::vector<float> densityPerRegion;     // start-up nation's density / 100
+    std::vector<float> regSize;              // image width x height / 100000
+    std::vector<int32_t> countMine;          // working count of CleanUpNeedHelp
+    std::vector<DisplayObject*> RegionImage;  // "Canvas/Map/<r>": its tint is the owner
+    std::vector<DisplayObject*> RegButton;    // "Canvas/Buttons/<r>"
+    std::vector<DisplayObject*> ArmyText;     // "Canvas/Map/<r>/ArmyText"
+    std::vector<bool> RegVisible;            // last visibility scan
+    std::vector<SpriteId> RegTexture;        // sprite last loaded for the region
+    std::vector<bool> increased;             // the region shows its high-detail sprite
+
+    // ---------------------------------------------------------------- per-nation state
+    std::array<float, kNationCount> militarismPerCountry{};
+    std::vector<float> militaryPower;         // empty until start-up fills 160 entries of 100
+    std::vector<int32_t> MobilizationTokens;  // empty until start-up fills 160 entries of 0
+    std::array<Color, kNationCount> myAllies{};  // the player's allies by colour; NullColor = free
+
+    // ---------------------------------------------------------------- player and game state
+    int32_t MyColorIndex = 0;
+    int32_t randNat = 0;
+    int32_t selectedCountry = 0;  // New Game choice: 0 random, else nation index + 1
+    float difficulty = 40;
+    int32_t diffP = 1;
+    int32_t rounds = 1;
+    int32_t peaceNum = 0;
+    bool youWon = false, youLost = false, gameOver = false;
+    bool escapeMenuOpen = true;  // the game menu is open at creation
+    bool autoWar = false;        // self-play: the computer turn runs every frame
+    std::vector<std::string> sortedCountries;  // nation names in dropdown order
+
+    // ---------------------------------------------------------------- selection and command state
+    int32_t attackInitiator = kNoRegion;  // selected source region
+    int32_t attackInit = kNoRegion;       // source of the open dispatch panel
+    int32_t attackedRegion = kNoRegion;   // chosen target
+    int32_t initiatorArmy = 0;
+    int32_t troopsToSend = 0;
+    bool attackPlanned = false;
+    bool targetsRed = false;
+    bool troopsMenuOpen = false;
+    std::string allyStatus;
+    int32_t allyCost = 0;
+    Color allyTargetColor{0, 0, 0, 0};
+    std::vector<int32_t> allNeighbouringRegions;  // result of the last territory walk
+    int32_t reqruitNum = 0;
+    int32_t reqruitedTroops = 0;
+    bool reqruitedTroopsToBeDeployed = false;
+    bool canBeReqruited = true;
+    float timeBeforeReqruit = 0;
+    bool mouseOverArmy = false;
+    int32_t mouseOverRegNum = 0;
+    bool armyDragStarted = false;
+    float timeElapsedToDrag = 0;
+    std::vector<int32_t> draggedArmiesIDs;
+    int32_t draggedArmiesSum = 0;
+    bool draggedArmyAttack = false;
+    int32_t draggedArmyToEnemyID = 0;
+
+    // ---------------------------------------------------------------- tuning constants
+    const float powerDifLimit = 3;
+    const float chinaPeacefulness = 20;
+    const float indiaPeacefulness = 20;
+    const float stepM = 0.05f;
+    const float minMilitarism = 0.001f;
+    const float powerIncrease = 0.03f;
+    const float powerDecrease = 0.01f;
+    const int32_t strongholdMin = 3;
+    const int32_t strongholdMax = 10;
+    const float adsInterval = 30;
+    const float timeToWaitBeforeDrag = 0.2f;
+    const float lineWidth = 20;
+    const float indent = 25;
+    const float ResThreshold = 3500;
+
+    // ---------------------------------------------------------------- working state of the turn
+    std::vector<int32_t> shuffledCountriesList;
+    bool empireEmerging = false;
+    float troopsToLeave = 0;
+    int32_t startTime = 0, endTime = 0, timeElapsed = 0;
+    float waitTime = 0;
+    float time1 = 0, time2 = 0, time3 = 0, time4 = 0, time5 = 0, time6 = 0, time7 = 0, time8 = 0, time9 = 0,
+          time10 = 0, time11 = 0, time12 = 0, time13 = 0, time14 = 0, time15 = 0, totalTime = 0;
+
+    // ---------------------------------------------------------------- per-frame, camera and detail
+    bool ZoomAndPanAllowed = true;
+    bool canSelect = false;
+    float powerScale = 1;
+    bool needToMoveCamera = false;
+    Vec3 startCam, endCam;
+    float startX = 0, startY = 0, endX = 0, endY = 0, prevX = 0, prevY = 0, sizeX = 0;
+    float cameraSize = 0;
+    bool isOverThreshold = false;
+    Vec3 camLastPosition;
+    float camLastSize = 0;
+    std::vector<int32_t> visibleRegions, previousVisibleRegions;
+    float countDown = 0;
+    bool shouldUnload = false;
+    float countR = 0;
+    Vec3 corners[4];
+    Vec2 camCorners[4];
+    bool imageRT = false;
+    bool cameraMoving = false;
+    bool cameraStoppedMoving = true;
+    float countC = 0;
+
+    // ---------------------------------------------------------------- advertising
+    std::string rewardedAdUnitId = "Rewarded_Android";
+    std::string adGameId;  // the game's identifier at the ad service: a setting
+    bool TestMode = false;
+
+    // ---------------------------------------------------------------- interface references
+    DisplayObject* Map = nullptr;
+    DisplayObject* ToSendPanel = nullptr;
+    DisplayObject* QuitMenu = nullptr;
+    DisplayObject* PowerFiller = nullptr;
+    DisplayObject* SendButton = nullptr;
+    DisplayObject* NextTurnButton = nullptr;
+    DisplayObject* QuitButton = nullptr;
+    DisplayObject* ResumeButton = nullptr;
+    DisplayObject* NewGameButton = nullptr;
+    DisplayObject* ReqruitButton = nullptr;
+    DisplayObject* AllianceButton = nullptr;
+    DisplayObject* SendMenuCloseButton = nullptr;
+    DisplayObject* GatherTroopsButton = nullptr;
+    DisplayObject* MenuButton = nullptr;
+    DisplayObject* StrongholdButton = nullptr;
+    DisplayObject* CancelButton = nullptr;
+    DisplayObject* AllianceText = nullptr;
+    DisplayObject* WinText = nullptr;
+    DisplayObject* YourCountry = nullptr;
+    DisplayObject* ReqruitButtonText = nullptr;
+    DisplayObject* PowerText = nullptr;
+    DisplayObject* ToSendSlider = nullptr;
+    DisplayObject* MyFlag = nullptr;
+    DisplayObject* ArmyPower = nullptr;
+    DisplayObject* CountriesDropdown = nullptr;
+    // Supplied by the content.
+    DisplayObject* TroopsToSendText = nullptr;
+    std::vector<DisplayObject*> CountriesConturs;
+    Camera* mainCamera = nullptr;
+    ObjId towerTemplate = kNoObject;
+    SpriteId StrongholdOn = kNoSprite, StrongholdOff = kNoSprite;
+    DisplayObject* myLine = nullptr;
+
+    // Region button behaviours attached at start-up, in region order; the host runs them.
+    std::vector<std::unique_ptr<ButtonSelect>> buttonSelects;
+    ZoomInZoomOutScript* cameraController = nullptr;
+
+    // ================================================================ operations
+    // --- ownership and shared queries (world/Colors.cpp)
+    Tint RegionTint(int32_t r) const { return RegionImage[size_t(r)]->image->tint; }
+    Color RegionColor(int32_t r) const { return ToColor(RegionTint(r)); }
+    bool RegionIs(int32_t r, Color c) const { return TintEquals(RegionTint(r), c); }
+    void SetRegionTint(int32_t r, Tint t);
+    void PaintRegion(int32_t r, Color c) { SetRegionTint(r, ToTint(c)); }
+    void RestoreRegionTint(int32_t r) { SetRegionTint(r, RegOrigColor[size_t(r)]); }
+    int32_t ColorToNationID(Color targetColor) const;
+    bool IsAlly(Color fromRegionColor, Color toRegionColor) const;
+    bool IsNeighbour(int32_t initReg, int32_t targetReg) const;
+
+    // --- start-up and bindings (world/StartUp.cpp)
+    void RegionsInitiation();
+    void DisableMenuElements();
+    void DeclareTerritories();
+    void AddButtonsListeners();
+    void AddButtonListener(DisplayObject* button, int32_t ibut);
+    void AddButtonSelectScripts();
+    void SendButtonClick();
+    void NextTurnButtonClick();
+    void GatherTroopsButtonClick();
+    void AllianceButtonClick();
+    void ResumeButtonClick();
+    void NewGameButtonClick();
+    void QuitButtonClick();
+    void ReqruitButtonClick();
+    void MenuButtonClick();
+    void SendMenuCloseButtonClick();
+    void StrongholdButtonClick();
+    void CancelButtonClick();
+
+    // --- new-game setup (world/NewGame.cpp)
+    void NewGame(int32_t selectedID);
+    void PlayerRandomNation(int32_t selectedID);
+    void StartUpColors();
+    void CalculateDensityPerRegion();
+    void StartupArmies();
+    int32_t JackpotArmyMultiplier(int32_t regID, bool isStartup);
+    void NativeColors();
+    void FindRivals();
+    void GenerateMilitarismPerCountry();
+    void RegionsSizeCalculation();
+    void FillDropdownList();
+    void StartupMilitaryPower();
+    void StartupMobilizationTokens();
+    void GeneratePeaceNum();
+    void CalculateRounds();
+    void SetGameDifficulty();
+    int32_t LastRegionOf(int32_t nation) const;  // end of a nation's start-up range
+
+    // --- saved game and game menu (world/SaveGame.cpp, world/GameMenu.cpp)
+    void SaveGame();
+    void LoadGame();
+    void OpenCloseMenu();
+    void EscapeButtonPress();
+    void ResumeGame();      // Resume handler
+    void StartNewGame();    // New Game handler
+    void QuitGame();        // Quit handler
+
+    // --- selection (commands/Selection.cpp)
+    void RegionClick(int32_t ibut);  // the region click handler of button ibut
+    void CancelAttack();
+    void HideTopButtons();
+    void HideTowerButton();
+    void HideGatherButton();
+    void HideCancelButton();
+    void ShowTowerButton(int32_t id);
+    void ShowCancelButton();
+    void CloseSendMenu();   // dispatch panel close handler
+    // --- dispatch and battle (commands/Dispatch.cpp)
+    void SendTroops();      // Send handler
+    // --- alliances (commands/Alliances.cpp)
+    void AllianceButtonText(Color targetRegionColor, float regionDensity);
+    int32_t AllTroopsOnMap() const;
+    void AllianceClick();   // Alliance handler
+    void SendTroopsToAlly(int32_t FromRegion, int32_t ToRegion);
+    // --- gathering (commands/Gathering.cpp)
+    void AddRegionsToNeighboursList(int32_t targetRegion, int32_t initialRegion);
+    void PopulateConnectedRegionsList(int32_t targetRegion);
+    void GatherNearbyTroops(int32_t targetRegion);
+    // --- strongholds (commands/Strongholds.cpp)
+    void BuildStronghold(int32_t id);
+    void DestroyStronghold(int32_t id);
+    void InstantiateTowers(int32_t id);
+    void SendTowerToBack(int32_t id);
+    void DestroyTower(int32_t id);
+    void ClearStrongholds();
+    void StrongholdClick();  // Stronghold handler
+    // --- recruitment (commands/Recruitment.cpp)
+    void ReqruitClick();     // Recruit handler
+    void ReqruitButtonTextChange();
+    void ToggleReqruitPlacement();
+    // --- army dragging (commands/ArmyDrag.cpp)
+    void DragArmy();
+    void StartLine(Vec3 start);
+    void TrackLine(Vec3 start, Vec3 end);
+    void DrawLine(Vec3 start, Vec3 end);
+    void HideLine();
+
+    // --- turn cycle (turn/TurnCycle.cpp)
+    void NextTurn();         // the end-of-turn sequence (Next Turn handler)
+    void StartTimer();
+    float TimeElapsed();
+    void GrowArmies();
+    void PrintArmies();
+    void DetectGameOver();
+    void GameOverMenuOpen();
+    // --- military model (turn/MilitaryModel.cpp)
+    float RegionMilitaryPower(int32_t RegIndex) const;
+    float CountryMilitarism(int32_t RegIndex) const;
+    void IncreaseMilitarism(Color targetColor);
+    void DecreaseMilitarism(Color targetColor);
+    void IncreaseMilitaryPower(Color targetColor);
+    void DecreaseMilitaryPower(Color targetColor);
+    void IncreaseMilitarismEveryTurn();
+    // --- computer nations (turn/AITurn.cpp, turn/MapPredicates.cpp, turn/AIAttack.cpp, turn/Battle.cpp)
+    void AITurn();
+    int32_t AggresiveBySize(int32_t RegID) const;
+    bool IsPeaceFulNation(Color RegColor) const;
+    bool IsRegionSafe(int32_t RegID) const;
+    bool IsRegionOutnumbered(int32_t RegID) const;
+    int32_t RegionsOccupied(Color RegColor) const;
+    bool PlayerIsEmire() const;
+    void AIAttack(int32_t FromArmyID, int32_t ToArmyID);
+    void GenerateAttack(int32_t FromRegion, int32_t ToRegion);
+    // --- diplomacy, uprisings, empires (turn/Diplomacy.cpp)
+    void CleanUpNeedHelp();
+    void DetectEmergingEmpire();
+    void Uprising();
+    void ConsiderBreakingAlliance();
+    void StrongholdAI();
+
+    // --- camera focus and region detail (view/)
+    void IfCameraMoves();
+    void MoveCamera();
+    void ShrinkStartupResolution();
+    void ChangeTextureSize();
+    void AutoUnload();
+    void AutoGenerateVisibleRegions();
+    bool Visible(int32_t regID);
+
+    // --- heads-up display and advertising (shell/)
+    void PowerBar();
+    void InitializeAds();
+    void ShowRewardedAd();
+    void OnInitializationComplete() override;
+    void OnInitializationFailed(AdsInitializationError error, const std::string& message) override;
+    void OnShowFailure(const std::string& adUnitId, AdsShowError error, const std::string& message) override;
+    void OnShowStart(const std::string& adUnitId) override;
+    void OnShowClick(const std::string& adUnitId) override;
+    void OnShowComplete(const std::string& adUnitId, ShowCompletionState state) override;
+
+    // The host services this controller reaches.
+    const Platform& platform;
+    DisplayTree& tree;
+    Random& random;
+
+private:
+    void BindNationTable();   // world/NationTable.cpp: the colour fields, at creation
+    void CopyNationTables();  // the constant tables, at start-up
+    ContentRefs content_;
+};
+
+}  // namespace conquest

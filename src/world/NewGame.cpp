@@ -1,0 +1,131 @@
+// Setting up a world and a player: start-up painting, armies, militarism, the player's nation,
+// and the small rules used all game long (rivals, difficulty, rounds, peace number, jackpot).
+#include <algorithm>
+#include <cmath>
+
+#include "world/GameScript.h"
+
+namespace conquest {
+
+int32_t GameScript::LastRegionOf(int32_t nation) const {
+    return nation + 1 < kNationCount ? everyFirstRegion[size_t(nation) + 1] - 1 : RegN - 1;
+}
+
+void GameScript::NewGame(int32_t selectedID) {
+    youWon = youLost = gameOver = false;
+    peaceNum = random.Range(25, 500);
+    PlayerRandomNation(selectedID);
+    StartUpColors();
+    StartupArmies();
+    FindRivals();
+    GenerateMilitarismPerCountry();
+    ClearStrongholds();
+    int32_t t = 100 * RegionsOccupied(MyColor) / (RegN / 2);
+    difficulty = float(std::clamp(t, 1, 100));
+}
+
+void GameScript::PlayerRandomNation(int32_t selectedID) {
+    int32_t n = selectedID != 0 ? selectedID - 1 : random.Range(0, int32_t(NationsColors.size()));
+    randNat = n;
+    MyColorIndex = n;
+    MyColor = NationsColors[size_t(n)];
+    needToMoveCamera = true;
+    startCam = mainCamera->position;
+    if (size_t(n) < CountriesConturs.size() && CountriesConturs[size_t(n)])
+        endCam = CountriesConturs[size_t(n)]->WorldPosition();
+}
+
+void GameScript::StartUpColors() {
+    for (int32_t i = 0; i < kNationCount; ++i)
+        for (int32_t r = everyFirstRegion[size_t(i)]; r <= LastRegionOf(i); ++r) PaintRegion(r, NationsColors[size_t(i)]);
+}
+
+void GameScript::CalculateDensityPerRegion() {
+    for (int32_t i = 0; i < kNationCount; ++i)
+        for (int32_t r = everyFirstRegion[size_t(i)]; r <= LastRegionOf(i); ++r)
+            densityPerRegion[size_t(r)] = densityPerCountry[size_t(i)] / 100;
+}
+
+void GameScript::StartupArmies() {
+    for (int32_t r = 0; r < RegN; ++r) {
+        for (int32_t i = 0; i < kNationCount; ++i) {
+            if (!RegionIs(r, NationsColors[size_t(i)])) continue;
+            int32_t j = JackpotArmyMultiplier(r, true);
+            int32_t k = random.Range(5, 11);
+            Vec2 size = RegionImage[size_t(r)]->Size();
+            float d = densityPerRegion[size_t(r)];
+            float inner = size.x * size.y;
+            inner = inner / 100000;
+            inner = inner * d;
+            inner = inner * 100;
+            inner = inner * float(k);
+            RegArmy[size_t(r)] = j * int32_t(inner);
+        }
+    }
+}
+
+int32_t GameScript::JackpotArmyMultiplier(int32_t regID, bool isStartup) {
+    if (isStartup) return random.Range(0, RegN / 10) == 1 ? 10 : 1;
+    if (RegionIs(regID, EmpireColor)) return 1;
+    return random.Range(0, RegN) == 1 ? 10 : 1;
+}
+
+void GameScript::NativeColors() {
+    RegNativeColor.assign(size_t(RegN), Color{});
+    for (int32_t r = 0; r < RegN; ++r) RegNativeColor[size_t(r)] = RegionColor(r);
+}
+
+void GameScript::FindRivals() {
+    for (int32_t r = 0; r < RegN; ++r) Rival[size_t(r)] = !RegionIs(r, MyColor);
+}
+
+void GameScript::GenerateMilitarismPerCountry() {
+    for (int32_t i = 0; i < kNationCount; ++i) militarismPerCountry[size_t(i)] = random.Range(0.01f, powerDifLimit);
+    militarismPerCountry[63] = chinaPeacefulness;
+    militarismPerCountry[66] = indiaPeacefulness;
+}
+
+void GameScript::RegionsSizeCalculation() {
+    regSize.clear();
+    for (int32_t r = 0; r < RegN; ++r) {
+        Vec2 size = RegionImage[size_t(r)]->Size();
+        regSize.push_back(size.x * size.y / 100000);
+    }
+}
+
+void GameScript::FillDropdownList() {
+    sortedCountries.assign(CountryName.begin(), CountryName.end());
+    std::sort(sortedCountries.begin(), sortedCountries.end());
+    std::vector<std::string> options;
+    options.reserve(sortedCountries.size() + 1);
+    options.push_back("Random Nation");
+    options.insert(options.end(), sortedCountries.begin(), sortedCountries.end());
+    CountriesDropdown->SetDropdownOptions(options);
+}
+
+void GameScript::StartupMilitaryPower() {
+    for (int32_t i = 0; i < kNationCount; ++i) militaryPower.push_back(100);
+}
+
+void GameScript::StartupMobilizationTokens() {
+    for (int32_t i = 0; i < kNationCount; ++i) MobilizationTokens.push_back(0);
+}
+
+void GameScript::GeneratePeaceNum() {
+    if (random.Range(1, 500) == 1) peaceNum = random.Range(25, 500);
+}
+
+void GameScript::CalculateRounds() {
+    float x = std::pow(difficulty / 100, float(diffP)) / 0.3f;
+    x = std::clamp(x, 1.0f, 3.0f);
+    rounds = int32_t(x);
+}
+
+void GameScript::SetGameDifficulty() {
+    int32_t t = 100 * RegionsOccupied(MyColor) / (RegN / 4);
+    float target = float(std::clamp(t, 1, 100));
+    if (target < difficulty) difficulty = target + (difficulty - target) * 0.9f;
+    else if (target > difficulty) difficulty = target + (difficulty - target) * 0.1f;
+}
+
+}  // namespace conquest
