@@ -13,24 +13,60 @@ void GameScript::CloseSendMenu() {}
 void GameScript::SendTroops() {}
 void GameScript::AllianceClick() {}
 void GameScript::GatherNearbyTroops(int32_t) {}
+void GameScript::ShowTowerButton(int32_t) {}
+void GameScript::AllianceButtonText(Color, float) {}
+int32_t GameScript::AllTroopsOnMap() const { return 0; }
+void GameScript::SendTroopsToAlly(int32_t, int32_t) {}
+void GameScript::StartLine(Vec3) {}
+void GameScript::TrackLine(Vec3, Vec3) {}
+void GameScript::DrawLine(Vec3, Vec3) {}
+void GameScript::HideLine() {}
+void ButtonSelect::OnPointerDown(bool) {}
+void ButtonSelect::MouseExit() {}
 void GameScript::StrongholdClick() {}
 void GameScript::ReqruitClick() {}
+void GameScript::ReqruitButtonTextChange() {}
+void GameScript::ToggleReqruitPlacement() {}
+void GameScript::DragArmy() {}
 void ButtonSelect::Start() {}
 void ButtonSelect::Update() {}
 
-// ---- turn cycle
+// ---- turn cycle and computer nations
 void GameScript::NextTurn() {}
 void GameScript::LateUpdate() {}
+void GameScript::StartTimer() {}
+float GameScript::TimeElapsed() { return 0; }
+void GameScript::GrowArmies() {}
+void GameScript::AITurn() {}
+int32_t GameScript::AggresiveBySize(int32_t) const { return 1; }
+bool GameScript::IsPeaceFulNation(Color) const { return false; }
+bool GameScript::IsRegionSafe(int32_t) const { return true; }
+bool GameScript::IsRegionOutnumbered(int32_t) const { return false; }
+bool GameScript::PlayerIsEmire() const { return false; }
+void GameScript::AIAttack(int32_t, int32_t) {}
+void GameScript::CleanUpNeedHelp() {}
+void GameScript::DetectEmergingEmpire() {}
+void GameScript::Uprising() {}
+void GameScript::ConsiderBreakingAlliance() {}
+void GameScript::StrongholdAI() {}
 
 // ---- saved game and game menu
 void GameScript::ResumeGame() {}
 void GameScript::StartNewGame() {}
 void GameScript::QuitGame() {}
 void GameScript::OpenCloseMenu() {}
+void GameScript::EscapeButtonPress() {}
+void GameScript::SaveGame() {}
+void GameScript::LoadGame() {}
 
 // ---- map view
 void GameScript::ShrinkStartupResolution() {}
 void GameScript::ChangeTextureSize() {}
+void GameScript::IfCameraMoves() {}
+void GameScript::MoveCamera() {}
+void GameScript::AutoUnload() {}
+void GameScript::AutoGenerateVisibleRegions() {}
+bool GameScript::Visible(int32_t) { return false; }
 ZoomInZoomOutScript::ZoomInZoomOutScript(const Platform& platform, GameScript& game, const DisplayObject&)
     : platform_(platform), game_(game) {}
 void ZoomInZoomOutScript::Start() {}
@@ -39,6 +75,7 @@ void ZoomInZoomOutScript::Update() {}
 // ---- interface shell
 void GameScript::Update() {}
 void GameScript::InitializeAds() {}
+void GameScript::ShowRewardedAd() {}
 void GameScript::OnInitializationComplete() {}
 void GameScript::OnInitializationFailed(AdsInitializationError, const std::string&) {}
 void GameScript::OnShowFailure(const std::string&, AdsShowError, const std::string&) {}
