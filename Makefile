@@ -1,5 +1,5 @@
 # The commands a newcomer runs. See README.md.
-.PHONY: all deps build test test-native wasm play bench map soak fuzz clean
+.PHONY: all deps build test test-native wasm play bench map sound soak fuzz clean
 
 JOBS ?= $(shell nproc)
 
@@ -38,6 +38,14 @@ map: deps
 	cmake --preset release >/dev/null
 	cmake --build build/release -j $(JOBS) --target mapgen
 	build/release/tools/mapgen/mapgen --geodata ../shared/geodata --out content/world.map
+
+# The background loop: synthesised by tools/soundgen, encoded with Debian's oggenc.
+sound: deps
+	cmake --preset release >/dev/null
+	cmake --build build/release -j $(JOBS) --target soundgen
+	build/release/tools/soundgen/soundgen build/release/theme.wav
+	mkdir -p content/audio
+	oggenc -Q -q 3 --serial 1 -o content/audio/theme.ogg build/release/theme.wav
 
 soak: deps
 	cmake --preset release >/dev/null
