@@ -29,7 +29,7 @@ void GameScript::ReqruitButtonTextChange() {}
 void GameScript::ToggleReqruitPlacement() {}
 void GameScript::DragArmy() {}
 void ButtonSelect::Start() {}
-void ButtonSelect::Update() {}
+void ButtonSelect::Update() { (void)game_, (void)object_; }
 
 // ---- turn cycle and computer nations
 void GameScript::NextTurn() {}
