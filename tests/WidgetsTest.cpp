@@ -74,7 +74,7 @@ TEST(Togglescript, HidesItsObjectWhileTheToggleIsOn) {
 }
 
 // The background loop is our own content, committed: present, small, and an Ogg Vorbis stream.
-TEST(Content, ThemeIsASmallVorbisLoop) {
+TEST(ThemeSound, IsASmallVorbisStream) {
     std::ifstream in(CONQUEST_SOURCE_DIR "/content/audio/theme.ogg", std::ios::binary);
     ASSERT_TRUE(in) << "make sound writes content/audio/theme.ogg";
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
