@@ -226,6 +226,7 @@ async function boot(): Promise<void> {
   };
   pump();
   $("loading").hidden = true;
+  (window as unknown as { conquestReadyAt: number }).conquestReadyAt = performance.now();
   document.body.classList.add("ready");
   requestAnimationFrame((now) => {
     last = now;
