@@ -203,6 +203,7 @@ public:
     Vec3 camLastPosition;
     float camLastSize = 0;
     std::vector<int32_t> visibleRegions, previousVisibleRegions;
+    std::vector<uint8_t> visibleMark;  // scratch of ChangeTextureSize: members of visibleRegions (derived)
     float countDown = 0;
     bool shouldUnload = false;
     float countR = 0;
