@@ -11,13 +11,22 @@ namespace conquest {
 namespace {
 constexpr float kScanInterval = 0.2f;   // seconds of zoomed-in motion between visibility scans
 constexpr float kUnloadDelay = 1.0f;    // seconds before a batched release
-
-std::string DetailPath(const char* prefix, int32_t r) { return prefix + std::to_string(r); }
 }  // namespace
+
+const std::string& GameScript::DetailPath(int32_t r, bool high) {
+    // Built once: a detail change loads hundreds of paths.
+    if (detailPaths[0].size() != size_t(RegN)) {
+        for (int level = 0; level < 2; ++level) {
+            detailPaths[level].clear();
+            for (int32_t i = 0; i < RegN; ++i) detailPaths[level].push_back((level ? "High/" : "Low/") + std::to_string(i));
+        }
+    }
+    return detailPaths[high ? 1 : 0][size_t(r)];
+}
 
 void GameScript::ShrinkStartupResolution() {
     for (int32_t i = 0; i < RegN; ++i) {
-        RegTexture[size_t(i)] = platform.resources.Load(DetailPath("Low/", i));
+        RegTexture[size_t(i)] = platform.resources.Load(DetailPath(i, false));
         RegionImage[size_t(i)]->SetSprite(RegTexture[size_t(i)]);
     }
 }
@@ -26,8 +35,8 @@ void GameScript::ChangeTextureSize() {
     const float s = mainCamera->orthographicSize;
     cameraSize = s;
     auto inRange = [this](int32_t r) { return r >= 0 && r < RegN; };
-    auto show = [this](int32_t r, const char* prefix, bool high) {
-        RegTexture[size_t(r)] = platform.resources.Load(DetailPath(prefix, r));
+    auto show = [this](int32_t r, bool high) {
+        RegTexture[size_t(r)] = platform.resources.Load(DetailPath(r, high));
         RegionImage[size_t(r)]->SetSprite(RegTexture[size_t(r)]);
         increased[size_t(r)] = high;
     };
@@ -39,21 +48,21 @@ void GameScript::ChangeTextureSize() {
     if (s > ResThreshold && !isOverThreshold) {
         isOverThreshold = true;
         for (int32_t r : visibleRegions)
-            if (inRange(r)) show(r, "Low/", false);
+            if (inRange(r)) show(r, false);
         for (int32_t r : previousVisibleRegions)
-            if (inRange(r) && !visibleMark[size_t(r)]) show(r, "Low/", false);
+            if (inRange(r) && !visibleMark[size_t(r)]) show(r, false);
         // Every high-detail outline was just dropped: free them now.
         platform.resources.UnloadUnusedAssets();
     } else if (s < ResThreshold) {
         isOverThreshold = false;
         for (int32_t r : previousVisibleRegions)
             if (inRange(r) && !visibleMark[size_t(r)] && increased[size_t(r)]) {
-                show(r, "Low/", false);
+                show(r, false);
                 shouldUnload = true;
             }
         for (int32_t r : visibleRegions)
             if (inRange(r) && !increased[size_t(r)]) {
-                show(r, "High/", true);
+                show(r, true);
                 shouldUnload = true;
             }
         previousVisibleRegions = visibleRegions;
