@@ -34,10 +34,14 @@ bench: deps
 	cmake --build build/release -j $(JOBS)
 	build/release/conquest_bench --benchmark_min_time=0.2
 
+# Bakes content/world.map from the geodata; `make map RENDER=1` also writes build/map-low.png and
+# build/map-high.png for review.
+GEODATA ?= ../shared/geodata
 map: deps
 	cmake --preset release >/dev/null
 	cmake --build build/release -j $(JOBS) --target mapgen
-	build/release/tools/mapgen/mapgen --geodata ../shared/geodata --out content/world.map
+	build/release/tools/mapgen/mapgen --geodata $(GEODATA) --out content/world.map \
+	  $(if $(RENDER),--render-low build/map-low.png --render-high build/map-high.png)
 
 soak: deps
 	cmake --preset release >/dev/null

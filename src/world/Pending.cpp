@@ -28,7 +28,7 @@ void GameScript::ReqruitButtonTextChange() {}
 void GameScript::ToggleReqruitPlacement() {}
 void GameScript::DragArmy() {}
 void ButtonSelect::Start() {}
-void ButtonSelect::Update() {}
+void ButtonSelect::Update() { (void)game_, (void)object_; }
 
 // ---- turn cycle and computer nations
 void GameScript::NextTurn() {}
@@ -72,13 +72,3 @@ void GameScript::OnShowComplete(const std::string&, ShowCompletionState) {}
 
 }  // namespace conquest
 
-// ---- the map asset reader
-namespace conquest {
-bool LoadMapAsset(const uint8_t*, size_t, MapData&, std::string& error) {
-    error = "this build cannot read map assets yet";
-    return false;
-}
-bool LoadMapAssetFile(const char* path, MapData& out, std::string& error) {
-    return LoadMapAsset(nullptr, 0, out, error) || (error += std::string(": ") + path, false);
-}
-}  // namespace conquest
