@@ -59,16 +59,5 @@ void GameScript::SaveGame() {}
 void GameScript::LoadGame() {}
 
 
-// ---- interface shell
-void GameScript::Update() {}
-void GameScript::InitializeAds() {}
-void GameScript::ShowRewardedAd() {}
-void GameScript::OnInitializationComplete() {}
-void GameScript::OnInitializationFailed(AdsInitializationError, const std::string&) {}
-void GameScript::OnShowFailure(const std::string&, AdsShowError, const std::string&) {}
-void GameScript::OnShowStart(const std::string&) {}
-void GameScript::OnShowClick(const std::string&) {}
-void GameScript::OnShowComplete(const std::string&, ShowCompletionState) {}
-
 }  // namespace conquest
 
