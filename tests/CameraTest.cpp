@@ -163,6 +163,35 @@ TEST(CameraController, ATapKeepsSelection) {
     }
 }
 
+TEST(CameraController, ThroughWholeFramesADragReachesTheGameAndTheOpenMenuBlocksIt) {
+    CameraWorld t;
+    Game& game = *t.w.game;
+    t.Place(6400, 5200, 2000);
+    auto drag = [&] {
+        game.input.MouseMove(960, 540);
+        game.input.MouseButton(true);
+        game.Frame(kDt);
+        bool withheld = false;
+        for (int frame = 0; frame < 5; ++frame) {
+            game.input.MouseMove(960 + 20.0f * float(frame + 1), 540);
+            game.Frame(kDt);
+            withheld = withheld || !t.g().canSelect;
+        }
+        game.input.MouseButton(false);
+        game.Frame(kDt);
+        return withheld;
+    };
+    // The game menu is open after start-up: the drag neither moves the camera nor withholds.
+    ASSERT_TRUE(t.g().escapeMenuOpen);
+    EXPECT_FALSE(drag());
+    EXPECT_FLOAT_EQ(t.cam().position.x, 6400);
+    t.g().escapeMenuOpen = false;
+    EXPECT_TRUE(drag());
+    EXPECT_LT(t.cam().position.x, 6400);
+    game.Frame(kDt);
+    EXPECT_TRUE(t.g().canSelect);
+}
+
 TEST(CameraController, PansOnlyThroughTheDevicesOfItsPlatform) {
     // On a touch platform the mouse does not pan; elsewhere a finger pans through the pointer.
     CameraWorld t(PlatformKind::Touch);

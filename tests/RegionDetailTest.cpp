@@ -263,19 +263,13 @@ TEST(RegionDetail, VisibilityNeedsOverlapWithPositiveArea) {
     }
 }
 
-TEST(RegionDetail, TheMemoryRuleHoldsThroughRealFrames) {
-    // Zoom in with the wheel over frames in the driver's order, then back out.
+TEST(RegionDetail, TheMemoryRuleHoldsThroughWholeFrames) {
+    // Zoom in with the wheel over whole frames of the game, then back out.
     DetailWorld t;
     GameScript& g = t.g();
     Game& game = *t.w.game;
-    auto frame = [&] {
-        game.input.BeginFrame(1 / 30.0f);
-        g.IfCameraMoves();
-        g.MoveCamera();
-        g.AutoUnload();
-        g.AutoGenerateVisibleRegions();
-        game.cameraController->Update();
-    };
+    g.escapeMenuOpen = false;  // in play
+    auto frame = [&] { game.Frame(1 / 30.0f); };
     game.input.MouseMove(960, 540);
     for (int i = 0; i < 8; ++i) {
         game.input.Wheel(1);
