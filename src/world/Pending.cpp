@@ -58,6 +58,5 @@ void GameScript::EscapeButtonPress() {}
 void GameScript::SaveGame() {}
 void GameScript::LoadGame() {}
 
-
 }  // namespace conquest
 
