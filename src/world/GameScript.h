@@ -203,6 +203,8 @@ public:
     Vec3 camLastPosition;
     float camLastSize = 0;
     std::vector<int32_t> visibleRegions, previousVisibleRegions;
+    std::vector<uint8_t> visibleMark;  // scratch of ChangeTextureSize: members of visibleRegions (derived)
+    std::vector<std::string> detailPaths[2];  // "Low/" + r and "High/" + r, built at start-up (derived)
     float countDown = 0;
     bool shouldUnload = false;
     float countR = 0;
@@ -397,6 +399,7 @@ public:
     void AutoUnload();
     void AutoGenerateVisibleRegions();
     bool Visible(int32_t regID);
+    const std::string& DetailPath(int32_t r, bool high);  // resource path of a region's outline
 
     // --- heads-up display and advertising (shell/)
     void PowerBar();

@@ -1,7 +1,6 @@
 // FIXME: operations whose rules have not landed yet. Each does nothing until its topic's file
 // replaces it; delete the entry when you implement it.
 #include "shell/ButtonSelect.h"
-#include "view/ZoomInZoomOutScript.h"
 #include "world/GameScript.h"
 
 namespace conquest {
@@ -58,19 +57,6 @@ void GameScript::OpenCloseMenu() {}
 void GameScript::EscapeButtonPress() {}
 void GameScript::SaveGame() {}
 void GameScript::LoadGame() {}
-
-// ---- map view
-void GameScript::ShrinkStartupResolution() {}
-void GameScript::ChangeTextureSize() {}
-void GameScript::IfCameraMoves() {}
-void GameScript::MoveCamera() {}
-void GameScript::AutoUnload() {}
-void GameScript::AutoGenerateVisibleRegions() {}
-bool GameScript::Visible(int32_t) { return false; }
-ZoomInZoomOutScript::ZoomInZoomOutScript(const Platform& platform, GameScript& game, const DisplayObject&)
-    : platform_(platform), game_(game) {}
-void ZoomInZoomOutScript::Start() {}
-void ZoomInZoomOutScript::Update() {}
 
 }  // namespace conquest
 
