@@ -14,6 +14,7 @@ struct Verb {
 
 const Verb kVerbs[] = {
     {"new", conquest::VerbNew, "new --seed S [--nation N|NAME] [--map PATH]   set up a world and print it"},
+    {"script", conquest::VerbScript, "script FILE [--seed S] [--prefs PATH]          drive a game from a script"},
 };
 
 int Usage() {
