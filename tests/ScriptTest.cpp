@@ -98,6 +98,25 @@ TEST(Script, PointerCommandsDriveTheRegionButtons) {
     EXPECT_FALSE(s.session.game->input.GetMouseButton(0));
 }
 
+TEST(Script, ADragScriptedWithPressOverAndRelease) {
+    Session s;
+    GameScript& g = s.g();
+    s.Line("newgame 1");
+    const int32_t chain = g.RegArmy[0] + g.RegArmy[1];
+    for (const char* line : {"press 0", "frames 30", "over 1", "frames 15", "over 33", "frames 15"}) s.Line(line);
+    EXPECT_TRUE(g.armyDragStarted);
+    EXPECT_EQ(g.draggedArmiesIDs, (std::vector<int32_t>{0, 1}));
+    EXPECT_TRUE(g.draggedArmyAttack);
+    EXPECT_EQ(g.draggedArmyToEnemyID, 33);
+    s.Line("release");
+    s.Line("frame");
+    EXPECT_FALSE(g.armyDragStarted);
+    EXPECT_EQ(g.draggedArmiesSum, chain);
+    EXPECT_EQ(g.RegArmy[0], 0);
+    EXPECT_EQ(g.RegArmy[1], 0);  // the player's attack leaves nobody behind, won or lost
+    EXPECT_EQ(g.Rival[33], !g.RegionIs(33, g.MyColor));
+}
+
 TEST(Script, BadLinesStopWithTheirLineNumber) {
     const struct {
         const char* line;
