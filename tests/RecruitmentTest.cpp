@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "PlayWorld.h"
@@ -98,6 +99,44 @@ TEST(Recruitment, ASmallWorldGivesAnEmptyBatchThatStillWaits) {
     EXPECT_EQ(g.reqruitedTroops, 0);
     EXPECT_TRUE(g.reqruitedTroopsToBeDeployed);
     EXPECT_EQ(g.timeBeforeReqruit, g.adsInterval);
+}
+
+TEST(Recruitment, TheRecruitButtonAsksForAnAdOnlyWhenNothingElseIsUnderWay) {
+    struct Case {
+        const char* what;
+        std::function<void(GameScript&)> set;
+        int shows;
+    };
+    const Case cases[] = {
+        {"ready", [](GameScript&) {}, 1},
+        {"dispatch panel open", [](GameScript& g) { g.troopsMenuOpen = true; }, 0},
+        {"game menu open", [](GameScript& g) { g.escapeMenuOpen = true; }, 0},
+        {"recruits waiting", [](GameScript& g) { g.reqruitedTroopsToBeDeployed = true; }, 0},
+        {"cooling down", [](GameScript& g) { g.canBeReqruited = false; }, 0},
+    };
+    for (const Case& c : cases) {
+        PlayWorld w;
+        c.set(w.g());
+        w.Click(w.g().ReqruitButton);
+        EXPECT_EQ(w.ads.shows, c.shows) << c.what;
+    }
+}
+
+// The whole round through the host's frame: button, video watched, a frame, a tap.
+TEST(Recruitment, AWatchedVideoEndsAsTroopsOnTheTappedRegion) {
+    PlayWorld w;
+    GameScript& g = w.g();
+    const int32_t before = g.RegArmy[2];
+    w.Click(g.ReqruitButton);
+    ASSERT_TRUE(w.ads.Report(ShowCompletionState::Completed));
+    w.game->Frame(1.0f / 60);
+    ASSERT_TRUE(g.reqruitedTroopsToBeDeployed);
+    const int32_t batch = g.reqruitedTroops;
+    EXPECT_GT(batch, 0);
+    w.Tap(2);
+    EXPECT_EQ(g.RegArmy[2], before + batch);
+    w.game->Frame(1.0f);
+    EXPECT_EQ(Label(w), "0:29");
 }
 
 }  // namespace

@@ -252,7 +252,6 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
         g.NewGame(int32_t(choice));
         g.escapeMenuOpen = false;
         tree.HideWithChildren(g.QuitMenu->Id());
-        g.canSelect = true;  // the per-frame driver re-derives it from the camera every frame
         return Flush(error);
     }
     return bad("unknown command \"" + cmd + "\"");
