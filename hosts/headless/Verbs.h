@@ -4,5 +4,6 @@
 namespace conquest {
 
 int VerbNew(int argc, char** argv);
+int VerbScript(int argc, char** argv);
 
 }  // namespace conquest

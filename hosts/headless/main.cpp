@@ -15,6 +15,7 @@ struct Verb {
 
 const Verb kVerbs[] = {
     {"new", conquest::VerbNew, "new --seed S [--nation N|NAME] [--map PATH]   set up a world and print it"},
+    {"script", conquest::VerbScript, "script FILE [--seed S] [--prefs PATH]          drive a game from a script"},
     {"check-map", VerbCheckMap, "check-map [--map PATH]   verify the map asset and print its summary"},
 };
 

@@ -1,34 +1,8 @@
 // FIXME: operations whose rules have not landed yet. Each does nothing until its topic's file
 // replaces it; delete the entry when you implement it.
-#include "shell/ButtonSelect.h"
 #include "world/GameScript.h"
 
 namespace conquest {
-
-// ---- player commands
-void GameScript::RegionClick(int32_t) {}
-void GameScript::CancelAttack() {}
-void GameScript::CloseSendMenu() {}
-void GameScript::SendTroops() {}
-void GameScript::AllianceClick() {}
-void GameScript::GatherNearbyTroops(int32_t) {}
-void GameScript::ShowTowerButton(int32_t) {}
-void GameScript::AllianceButtonText(Color, float) {}
-int32_t GameScript::AllTroopsOnMap() const { return 0; }
-void GameScript::SendTroopsToAlly(int32_t, int32_t) {}
-void GameScript::StartLine(Vec3) {}
-void GameScript::TrackLine(Vec3, Vec3) {}
-void GameScript::DrawLine(Vec3, Vec3) {}
-void GameScript::HideLine() {}
-void ButtonSelect::OnPointerDown(bool) {}
-void ButtonSelect::MouseExit() {}
-void GameScript::StrongholdClick() {}
-void GameScript::ReqruitClick() {}
-void GameScript::ReqruitButtonTextChange() {}
-void GameScript::ToggleReqruitPlacement() {}
-void GameScript::DragArmy() {}
-void ButtonSelect::Start() {}
-void ButtonSelect::Update() { (void)game_, (void)object_; }
 
 // ---- turn cycle and computer nations
 void GameScript::NextTurn() {}
