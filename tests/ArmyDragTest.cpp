@@ -23,6 +23,23 @@ void MoveOnto(PlayWorld& w, int32_t r) {
     w.Steps(5, kDt);
 }
 
+TEST(ArmyDrag, NoDragStartsWhileASourceIsSelected) {
+    PlayWorld w;
+    GameScript& g = w.g();
+    w.Tap(1);  // region 1 selected: its neighbours 0 and 2 wear the highlight
+    ASSERT_TRUE(g.attackPlanned);
+    ASSERT_TRUE(g.RegionIs(2, g.MoveColor));
+    w.Press(2);
+    w.Steps(20, kDt);
+    EXPECT_FALSE(g.armyDragStarted);
+    EXPECT_TRUE(g.myLine->polyline->points.size() <= 1u);
+    w.Release();
+    w.Step(kDt);
+    w.Tap(1);  // withdrawn: the hold can start a drag again
+    ASSERT_FALSE(g.attackPlanned);
+    StartDrag(w, 2);
+}
+
 TEST(ArmyDrag, AChainOntoAnEnemyCollectsAndAttacks) {
     PlayWorld w;
     GameScript& g = w.g();

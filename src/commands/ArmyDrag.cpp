@@ -25,7 +25,9 @@ void GameScript::DragArmy() {
 
     if (held && mouseOverArmy && !armyDragStarted && own(mouseOverRegNum)) timeElapsedToDrag += input.DeltaTime();
 
-    if (timeElapsedToDrag > timeToWaitBeforeDrag) {
+    // Not while a selection is under way: its targets wear the highlight colour, which a won
+    // battle would copy onto the conquered region.
+    if (timeElapsedToDrag > timeToWaitBeforeDrag && !attackPlanned) {
         armyDragStarted = true;
         timeElapsedToDrag = 0;
         draggedArmiesIDs.assign(1, mouseOverRegNum);
