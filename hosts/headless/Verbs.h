@@ -4,5 +4,6 @@
 namespace conquest {
 
 int VerbNew(int argc, char** argv);
+int VerbResume(int argc, char** argv);
 
 }  // namespace conquest

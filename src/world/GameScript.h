@@ -309,7 +309,8 @@ public:
 
     // --- saved game and game menu (world/SaveGame.cpp, world/GameMenu.cpp)
     void SaveGame();
-    void LoadGame();
+    bool LoadGame();  // false, with the world untouched and the menu saying so, for a damaged save
+    bool PlayerHasNation() const;  // a nation was chosen or loaded: there is a game to save
     void OpenCloseMenu();
     void EscapeButtonPress();
     void ResumeGame();      // Resume handler
