@@ -214,10 +214,14 @@ TEST(GameMenu, QuitSavesAndFlushesSoARestartResumesTheGame) {
         HeadlessGame h(map, prefs, 17);
         h.game->Start();
         PlayInto(*h.game->game, 17);
+        h.game->game->SaveAndFlush();  // a suspended app saves without quitting
+        EXPECT_EQ(writes, 1);
+        EXPECT_FALSE(h.game->quit.requested);
+        h.game->game->RegArmy[0] = 4321;
         quitState = TakeFields(*h.game->game);
         ASSERT_TRUE(h.game->Click(kQuit));
         EXPECT_TRUE(h.game->quit.requested);
-        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(writes, 2);
         EXPECT_FALSE(prefs.Dirty());
     }
     RecordPreferenceStore restarted;

@@ -57,8 +57,14 @@ void GameScript::StartNewGame() {
 }
 
 void GameScript::QuitGame() {
-    if (PlayerHasNation()) SaveGame();
+    SaveAndFlush();
     platform.quit.requested = true;
+}
+
+// A phone suspending the app, a closed tab or a terminated process end the game without a Quit
+// press; their hosts call this first, so the player loses nothing.
+void GameScript::SaveAndFlush() {
+    if (PlayerHasNation()) SaveGame();
     if (!platform.prefs.Flush()) platform.log.Line("the saved game could not be written to storage");
 }
 

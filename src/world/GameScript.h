@@ -316,6 +316,7 @@ public:
     void ResumeGame();      // Resume handler
     void StartNewGame();    // New Game handler
     void QuitGame();        // Quit handler
+    void SaveAndFlush();    // also for a host ending or suspending the game without a Quit press
 
     // --- selection (commands/Selection.cpp)
     void RegionClick(int32_t ibut);  // the region click handler of button ibut
