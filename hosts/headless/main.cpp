@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "VerbCheckMap.h"
 #include "Verbs.h"
 
 namespace {
@@ -14,6 +15,7 @@ struct Verb {
 
 const Verb kVerbs[] = {
     {"new", conquest::VerbNew, "new --seed S [--nation N|NAME] [--map PATH]   set up a world and print it"},
+    {"check-map", VerbCheckMap, "check-map [--map PATH]   verify the map asset and print its summary"},
     {"resume", conquest::VerbResume, "resume [--prefs PATH] [--nation N|NAME] [--frames N] [--seed S]   play on the saved game; saves on quit or termination"},
 };
 

@@ -29,7 +29,7 @@ void GameScript::ReqruitButtonTextChange() {}
 void GameScript::ToggleReqruitPlacement() {}
 void GameScript::DragArmy() {}
 void ButtonSelect::Start() {}
-void ButtonSelect::Update() {}
+void ButtonSelect::Update() { (void)game_, (void)object_; }
 
 // ---- turn cycle and computer nations
 void GameScript::NextTurn() {}
@@ -63,26 +63,5 @@ ZoomInZoomOutScript::ZoomInZoomOutScript(const Platform& platform, GameScript& g
 void ZoomInZoomOutScript::Start() {}
 void ZoomInZoomOutScript::Update() {}
 
-// ---- interface shell
-void GameScript::Update() {}
-void GameScript::InitializeAds() {}
-void GameScript::ShowRewardedAd() {}
-void GameScript::OnInitializationComplete() {}
-void GameScript::OnInitializationFailed(AdsInitializationError, const std::string&) {}
-void GameScript::OnShowFailure(const std::string&, AdsShowError, const std::string&) {}
-void GameScript::OnShowStart(const std::string&) {}
-void GameScript::OnShowClick(const std::string&) {}
-void GameScript::OnShowComplete(const std::string&, ShowCompletionState) {}
-
 }  // namespace conquest
 
-// ---- the map asset reader
-namespace conquest {
-bool LoadMapAsset(const uint8_t*, size_t, MapData&, std::string& error) {
-    error = "this build cannot read map assets yet";
-    return false;
-}
-bool LoadMapAssetFile(const char* path, MapData& out, std::string& error) {
-    return LoadMapAsset(nullptr, 0, out, error) || (error += std::string(": ") + path, false);
-}
-}  // namespace conquest
