@@ -56,5 +56,16 @@ soak: deps
 	cmake --build build/release -j $(JOBS) --target conquest
 	build/release/conquest soak --seeds 20 --turns 1000
 
+# The saved-game fuzz target under libFuzzer with address and undefined-behaviour checks (clang-14),
+# for FUZZ_TIME seconds (default 120), from a fresh starting corpus plus what earlier runs found.
+FUZZ_TIME ?= 120
+fuzz: deps
+	CXX=clang++-14 cmake -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONQUEST_FUZZ=ON -DCONQUEST_WERROR=ON >/dev/null
+	cmake --build build/fuzz -j $(JOBS) --target SaveGameFuzz
+	mkdir -p build/fuzz/corpus build/fuzz/seeds
+	build/fuzz/SaveGameFuzz --write-seeds=build/fuzz/seeds
+	build/fuzz/SaveGameFuzz -max_total_time=$(FUZZ_TIME) -max_len=131072 -print_final_stats=1 \
+	  -artifact_prefix=build/fuzz/ build/fuzz/corpus build/fuzz/seeds
+
 clean:
 	rm -rf build

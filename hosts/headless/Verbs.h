@@ -5,5 +5,6 @@ namespace conquest {
 
 int VerbNew(int argc, char** argv);
 int VerbScript(int argc, char** argv);
+int VerbResume(int argc, char** argv);
 
 }  // namespace conquest

@@ -17,6 +17,7 @@ const Verb kVerbs[] = {
     {"new", conquest::VerbNew, "new --seed S [--nation N|NAME] [--map PATH]   set up a world and print it"},
     {"script", conquest::VerbScript, "script FILE [--seed S] [--prefs PATH]          drive a game from a script"},
     {"check-map", VerbCheckMap, "check-map [--map PATH]   verify the map asset and print its summary"},
+    {"resume", conquest::VerbResume, "resume [--prefs PATH] [--nation N|NAME] [--frames N] [--seed S]   play on the saved game; saves on quit or termination"},
 };
 
 int Usage() {

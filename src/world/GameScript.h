@@ -311,12 +311,14 @@ public:
 
     // --- saved game and game menu (world/SaveGame.cpp, world/GameMenu.cpp)
     void SaveGame();
-    void LoadGame();
+    bool LoadGame();  // false, with the world untouched and the menu saying so, for a damaged save
+    bool PlayerHasNation() const;  // a nation was chosen or loaded: there is a game to save
     void OpenCloseMenu();
     void EscapeButtonPress();
     void ResumeGame();      // Resume handler
     void StartNewGame();    // New Game handler
     void QuitGame();        // Quit handler
+    void SaveAndFlush();    // also for a host ending or suspending the game without a Quit press
 
     // --- selection (commands/Selection.cpp)
     void RegionClick(int32_t ibut);  // the region click handler of button ibut

@@ -23,14 +23,6 @@ void GameScript::Uprising() {}
 void GameScript::ConsiderBreakingAlliance() {}
 void GameScript::StrongholdAI() {}
 
-// ---- saved game and game menu
-void GameScript::ResumeGame() {}
-void GameScript::StartNewGame() {}
-void GameScript::QuitGame() {}
-void GameScript::OpenCloseMenu() {}
-void GameScript::EscapeButtonPress() {}
-void GameScript::SaveGame() {}
-void GameScript::LoadGame() {}
 
 }  // namespace conquest
 
