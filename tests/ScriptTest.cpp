@@ -14,6 +14,7 @@
 
 #include "Script.h"
 #include "shell/ButtonSelect.h"
+#include "shell/StateHash.h"
 
 namespace conquest {
 namespace {
@@ -39,6 +40,12 @@ struct Session {
 };
 
 using Lines = std::vector<std::string>;
+
+std::string HashHex(const GameScript& g) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(StateHash(g)));
+    return hex;
+}
 
 TEST(Script, CommandsPrintTheirValuesInOneForm) {
     Session s;
@@ -76,6 +83,7 @@ TEST(Script, CommandsPrintTheirValuesInOneForm) {
         {"frames 3 0.5", {}},
     };
     for (const auto& step : steps) EXPECT_EQ(s.Line(step.line), step.out) << step.line;
+    EXPECT_EQ(s.Line("print hash"), Lines{"hash = " + HashHex(g)});
     EXPECT_EQ(s.session.clock.MonotonicMs(), 1516);  // 1/60 s, then 3 x 0.5 s
 }
 
