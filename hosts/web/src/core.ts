@@ -22,7 +22,7 @@ export interface CoreExports {
   cq_quit_requested(): number;
   cq_save_if_playing(): number;
   cq_state_hash(): bigint;
-  cq_replay(ptr: number, len: number): number;
+  cq_replay(seedLo: number, seedHi: number, ptr: number, len: number): number;
   cq_resize(w: number, h: number): void;
   cq_set_touch_platform(touch: number): void;
   cq_mouse_move(x: number, y: number): void;
@@ -89,8 +89,12 @@ export interface CoreExports {
   cq_menu_open(): number;
   cq_audio(): number;
   cq_ad_showing(): number;
-  cq_ad_unit(): number;
-  cq_ad_finish(completed: number): number;
+  cq_ad_seconds_left(): number;
+  cq_ad_skip(): void;
+  cq_tutorial_outline_count(i: number): number;
+  cq_tutorial_outline(): number;
+  cq_sea_link_count(): number;
+  cq_sea_links(): number;
   cq_set_camera(x: number, y: number, size: number): void;
 }
 
@@ -206,8 +210,9 @@ export class Core {
   stateHash(): string {
     return this.x.cq_state_hash().toString(16).padStart(16, "0");
   }
-  replay(script: string): string {
-    return this.withString(script, (p, l) => this.str(this.x.cq_replay(p, l)));
+  // A `conquest script` text run on a fresh game of the module's own.
+  replay(seed: number, script: string): string {
+    return this.withString(script, (p, l) => this.str(this.x.cq_replay(seed >>> 0, Math.floor(seed / 2 ** 32), p, l)));
   }
 }
 

@@ -10,7 +10,6 @@ import { Wasi } from "./wasi";
 declare const __HAS_THEME__: boolean;
 
 const PREFS_KEY = "conquest.prefs";
-const AD_SECONDS = 5;
 
 const $ = <T extends HTMLElement>(id: string): T => {
   const e = document.getElementById(id);
@@ -102,7 +101,7 @@ async function boot(): Promise<void> {
 
   const stored = readStoredRecord();
   if (stored !== null && !core.withString(stored, (p, l) => x.cq_prefs_parse(p, l)))
-    logLine("the stored saved game was damaged and has been set aside; starting fresh");
+    logLine(`the stored saved game was damaged (${core.str(x.cq_error())}) and has been set aside; starting fresh`);
 
   const canvas = $<HTMLCanvasElement>("map");
   const cssW = () => window.innerWidth, cssH = () => window.innerHeight;
@@ -140,30 +139,20 @@ async function boot(): Promise<void> {
   };
   input.onGesture = syncAudio;
 
-  // --- the demonstration advertisement
+  // --- the demonstration advertisement: the core runs it (ticked with each frame); the page
+  // shows its countdown and its skip button while it lasts.
   const adLayer = $("ad");
-  let adTimer = 0;
-  const finishAd = (completed: boolean) => {
-    window.clearInterval(adTimer);
-    adLayer.hidden = true;
-    x.cq_ad_finish(completed ? 1 : 0);
-  };
-  $("ad-skip").addEventListener("click", () => finishAd(false));
-  $("ad-claim").addEventListener("click", () => finishAd(true));
+  $("ad-skip").addEventListener("click", () => {
+    x.cq_ad_skip();
+    syncAd();
+  });
+  let adShown = -1;
   const syncAd = () => {
-    if (!x.cq_ad_showing() || !adLayer.hidden) return;
-    let left = AD_SECONDS;
-    adLayer.hidden = false;
-    $("ad-claim").hidden = true;
-    $("ad-count").textContent = String(left);
-    adTimer = window.setInterval(() => {
-      left--;
-      $("ad-count").textContent = String(Math.max(0, left));
-      if (left <= 0) {
-        window.clearInterval(adTimer);
-        $("ad-claim").hidden = false;
-      }
-    }, 1000);
+    const left = x.cq_ad_showing() ? x.cq_ad_seconds_left() : -1;
+    if (left === adShown) return;
+    adShown = left;
+    adLayer.hidden = left < 0;
+    if (left >= 0) $("ad-count").textContent = String(left);
   };
 
   // --- leaving: the page hidden or closed counts as quitting, so a game in play is saved first
@@ -239,7 +228,7 @@ async function boot(): Promise<void> {
     seed,
     log: logLines,
     hash: () => core.stateHash(),
-    replay: (script: string) => core.replay(script),
+    replay: (seed: number, script: string) => core.replay(seed, script),
     frames: () => frameCount,
     drawnFrames: () => map.frames,
     loadedPaths: () => map.loadedPathCount(),

@@ -4,6 +4,9 @@
 import { CH_ACTIVE, CH_CHILDREN, CH_CREATED, CH_DESTROYED, CH_RECT, CH_SPRITE, CH_TEXT, CH_TINT, Core, cssColor } from "./core";
 import type { Shape } from "./hit";
 
+const SEA = "#0d2235";
+const LAYER_MARGIN = 1.6; // the layer bitmap's size against the screen's
+
 interface Tower {
   x: number;
   y: number;
@@ -43,7 +46,19 @@ export class MapView {
   private lineWidth = 20;
   private batches: [string, Path2D][] | null = null;
   private borders: Path2D | null = null;
+  private order: Int32Array | null = null; // active regions sorted by tint, for culled drawing
+  private readonly neutral: (Path2D | null)[] = [null, null];
+  private readonly seaLinks: Path2D;
+  private readonly labelCache = new Map<string, HTMLCanvasElement>();
+  private readonly mapW: number;
+  private readonly mapH: number;
   private lastView = "";
+  private layer: HTMLCanvasElement | null = null; // the regions, drawn at layerK around layerX, layerY
+  private layerK = 1;
+  private layerX = 0;
+  private layerY = 0;
+  private layerStale = true;
+  private blurry = false;
   dirty = true;
   frames = 0; // frames actually drawn
 
@@ -93,10 +108,22 @@ export class MapView {
       this.readTowers(r);
     }
     this.readLine();
+    const b = core.f32(x.cq_map_bounds(), 4);
+    this.mapW = b[2];
+    this.mapH = b[3];
+    // Straits and crossings: a link over water joins the two troop labels.
+    this.seaLinks = new Path2D();
+    const links = core.i32(x.cq_sea_links(), x.cq_sea_link_count() * 2).slice();
+    for (let i = 0; i < links.length; i += 2) {
+      const a = this.shapes[links[i]], c = this.shapes[links[i + 1]];
+      this.seaLinks.moveTo(a.labelX, a.labelY);
+      this.seaLinks.lineTo(c.labelX, c.labelY);
+    }
     // Sprites already loaded before the first frame.
     for (let s = 0; s < x.cq_sprite_count(); s++) if (x.cq_sprite_loaded(s)) this.spriteEvent(s, true);
   }
 
+  // Region -1 is the land of no region.
   private outlinePath(region: number, detail: number): Path2D {
     const x = this.core.x;
     const path = new Path2D();
@@ -137,8 +164,10 @@ export class MapView {
   }
 
   private invalidateShapes(): void {
+    this.layerStale = true;
     this.batches = null;
     this.borders = null;
+    this.order = null;
     this.dirty = true;
   }
 
@@ -196,6 +225,8 @@ export class MapView {
       if (bits & (CH_TINT | CH_ACTIVE)) {
         this.readRegion(r);
         this.batches = null;
+        this.order = null;
+        this.layerStale = true;
       }
       if (bits & CH_SPRITE) this.invalidateShapes();
       if (bits & (CH_CHILDREN | CH_ACTIVE)) this.readTowers(r);
@@ -217,16 +248,86 @@ export class MapView {
     }
     return [...groups.entries()];
   }
+  private buildOrder(): Int32Array {
+    const list: number[] = [];
+    for (let r = 0; r < this.regionCount; r++) if (this.regionActive[r]) list.push(r);
+    list.sort((a, b) => (this.tintCss[a] < this.tintCss[b] ? -1 : this.tintCss[a] > this.tintCss[b] ? 1 : a - b));
+    return Int32Array.from(list);
+  }
   private buildBorders(): Path2D {
     const all = new Path2D();
     for (let r = 0; r < this.regionCount; r++) if (this.regionActive[r]) all.addPath(this.regionPath(r));
     return all;
   }
 
-  // Draws when something changed or the view moved; returns whether it drew.
+  // Draws the regions, the land of no region and the sea links into the layer bitmap, centred on
+  // the view with a margin around it, at the view's scale.
+  private renderLayer(v: View, k: number, W: number, H: number): void {
+    const L = (this.layer ??= document.createElement("canvas"));
+    const LW = Math.ceil(W * LAYER_MARGIN), LH = Math.ceil(H * LAYER_MARGIN);
+    if (L.width !== LW || L.height !== LH) {
+      L.width = LW;
+      L.height = LH;
+    }
+    const ctx = L.getContext("2d");
+    if (!ctx) return;
+    this.layerK = k;
+    this.layerX = v.x;
+    this.layerY = v.y;
+    this.layerStale = false;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.fillStyle = SEA;
+    ctx.fillRect(0, 0, LW, LH);
+    ctx.setTransform(k, 0, 0, -k, LW / 2 - v.x * k, LH / 2 + v.y * k);
+    const halfW = LW / 2 / k, halfH = LH / 2 / k;
+    const x0 = v.x - halfW, x1 = v.x + halfW, y0 = v.y - halfH, y1 = v.y + halfH;
+    const wide = (2 * v.size * v.cssW) / v.cssH > 0.45 * this.mapW;
+    const neutralDetail = 2 * v.size < 0.25 * this.mapH ? 1 : 0;
+    const land = (this.neutral[neutralDetail] ??= this.outlinePath(-1, neutralDetail));
+    ctx.fillStyle = "#8d9296";
+    ctx.fill(land, "evenodd");
+    ctx.strokeStyle = "rgba(10,16,24,0.55)";
+    ctx.lineWidth = Math.max(1, v.dpr) / k;
+    ctx.lineJoin = "round";
+    if (wide) {
+      // Most of the world in view: one fill per colour and one stroke for every border.
+      this.batches ??= this.buildBatches();
+      for (const [color, path] of this.batches) {
+        ctx.fillStyle = color;
+        ctx.fill(path, "evenodd");
+      }
+      this.borders ??= this.buildBorders();
+      ctx.stroke(this.borders);
+    } else {
+      // Zoomed in: only the regions in the layer, in colour order so the fill style rarely changes.
+      this.order ??= this.buildOrder();
+      let style = "";
+      const shown: Path2D[] = [];
+      for (const r of this.order) {
+        const sh = this.shapes[r];
+        if (sh.maxX < x0 || sh.minX > x1 || sh.maxY < y0 || sh.minY > y1) continue;
+        if (this.tintCss[r] !== style) ctx.fillStyle = style = this.tintCss[r];
+        const p = this.regionPath(r);
+        ctx.fill(p, "evenodd");
+        shown.push(p);
+      }
+      for (const p of shown) ctx.stroke(p);
+    }
+    ctx.stroke(land);
+    ctx.strokeStyle = "rgba(235,245,255,0.5)";
+    ctx.setLineDash([(5 * v.dpr) / k, (5 * v.dpr) / k]);
+    ctx.lineWidth = (1.5 * v.dpr) / k;
+    ctx.stroke(this.seaLinks);
+    ctx.setLineDash([]);
+  }
+
+  // Draws when something changed or the view moved; returns whether it drew. While the camera
+  // moves, the layer bitmap is only copied (scaled a little when zooming); it is drawn again when
+  // the view leaves it or its scale drifts too far, and sharp once the camera rests.
   draw(v: View): boolean {
     const key = `${v.x},${v.y},${v.size},${v.cssW},${v.cssH},${v.dpr}`;
-    if (!this.dirty && key === this.lastView) return false;
+    const resting = key === this.lastView;
+    if (!this.dirty && resting && !this.blurry) return false;
     this.lastView = key;
     this.dirty = false;
     this.frames++;
@@ -235,29 +336,35 @@ export class MapView {
     if (c.width !== W || c.height !== H) {
       c.width = W;
       c.height = H;
+      this.layerStale = true;
     }
     const ctx = c.getContext("2d");
     if (!ctx) return false;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.fillStyle = "#0d2235";
-    ctx.fillRect(0, 0, W, H);
     const k = H / (2 * v.size); // device pixels per world unit
     const tx = W / 2 - v.x * k, ty = H / 2 + v.y * k;
+    const halfW = (v.size * v.cssW) / v.cssH;
+
+    const scale = k / this.layerK;
+    const L = this.layer;
+    const inside =
+      L !== null &&
+      Math.abs(v.x - this.layerX) + halfW <= L.width / 2 / this.layerK &&
+      Math.abs(v.y - this.layerY) + v.size <= L.height / 2 / this.layerK;
+    if (this.layerStale || !inside || scale < 0.8 || scale > 1.25 || (resting && scale !== 1)) this.renderLayer(v, k, W, H);
+    const s = k / this.layerK;
+    this.blurry = s !== 1;
+    if (!this.layer) return false;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.fillStyle = SEA;
+    ctx.fillRect(0, 0, W, H);
+    ctx.imageSmoothingEnabled = true;
+    ctx.setTransform(s, 0, 0, s, W / 2 + (this.layerX - v.x) * k - (this.layer.width / 2) * s,
+      H / 2 - (this.layerY - v.y) * k - (this.layer.height / 2) * s);
+    ctx.drawImage(this.layer, 0, 0);
     ctx.setTransform(k, 0, 0, -k, tx, ty);
 
-    this.batches ??= this.buildBatches();
-    for (const [color, path] of this.batches) {
-      ctx.fillStyle = color;
-      ctx.fill(path, "evenodd");
-    }
-    this.borders ??= this.buildBorders();
-    ctx.strokeStyle = "rgba(10,16,24,0.55)";
-    ctx.lineWidth = Math.max(1, v.dpr) / k;
-    ctx.lineJoin = "round";
-    ctx.stroke(this.borders);
-
     // Towers, in world units, skipped when too small to see.
-    const viewW = (v.size * v.cssW) / v.cssH;
+    const viewW = halfW;
     for (const list of this.towers.values())
       for (const t of list) {
         const px = (t.size * k) / v.dpr;
@@ -281,7 +388,6 @@ export class MapView {
     ctx.textAlign = "center";
     ctx.textBaseline = "middle";
     ctx.lineJoin = "round";
-    let lastFont = "";
     for (let r = 0; r < this.regionCount; r++) {
       const text = this.labelText[r];
       if (!text || !this.regionActive[r]) continue;
@@ -289,18 +395,42 @@ export class MapView {
       if (cssPx < 9) continue;
       const sx = this.labelX[r] * k + tx, sy = ty - this.labelY[r] * k;
       if (sx < -50 || sy < -50 || sx > W + 50 || sy > H + 50) continue;
-      const font = `700 ${Math.round(cssPx * v.dpr)}px system-ui, sans-serif`;
-      if (font !== lastFont) {
-        ctx.font = font;
-        lastFont = font;
-      }
-      ctx.lineWidth = Math.max(2, cssPx * 0.22) * v.dpr;
-      ctx.strokeStyle = "rgba(0,0,0,0.7)";
-      ctx.strokeText(text, sx, sy);
-      ctx.fillStyle = this.labelColor[r];
-      ctx.fillText(text, sx, sy);
+      const img = this.label(text, this.labelColor[r], cssPx > 15 ? 22 : 15, v.dpr);
+      const scale = cssPx / (cssPx > 15 ? 22 : 15);
+      const w = img.width * scale, h = img.height * scale;
+      ctx.drawImage(img, sx - w / 2, sy - h / 2, w, h);
     }
     return true;
+  }
+
+  // A troop label drawn once per text, colour and size step, then only copied: drawing outlined
+  // text for hundreds of labels every frame is what made panning slow.
+  private label(text: string, color: string, cssPx: number, dpr: number): HTMLCanvasElement {
+    const key = `${text}|${color}|${cssPx}|${dpr}`;
+    let c = this.labelCache.get(key);
+    if (c) return c;
+    if (this.labelCache.size > 4000) this.labelCache.clear();
+    c = document.createElement("canvas");
+    const px = Math.round(cssPx * dpr), pad = Math.ceil(px * 0.3);
+    const font = `700 ${px}px system-ui, sans-serif`;
+    const probe = c.getContext("2d");
+    if (!probe) return c;
+    probe.font = font;
+    c.width = Math.ceil(probe.measureText(text).width) + 2 * pad;
+    c.height = px + 2 * pad;
+    const g = c.getContext("2d");
+    if (!g) return c;
+    g.font = font;
+    g.textAlign = "center";
+    g.textBaseline = "middle";
+    g.lineJoin = "round";
+    g.lineWidth = Math.max(2, cssPx * 0.22) * dpr;
+    g.strokeStyle = "rgba(0,0,0,0.7)";
+    g.strokeText(text, c.width / 2, c.height / 2);
+    g.fillStyle = color;
+    g.fillText(text, c.width / 2, c.height / 2);
+    this.labelCache.set(key, c);
+    return c;
   }
 
   // Where a region's troop label sits on screen (CSS pixels from the top-left): for tests.

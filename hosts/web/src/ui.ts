@@ -17,7 +17,12 @@ const KNOWN = new Set([
   "InputCanvas/PowerBar",
   "InputCanvas/Infopanel",
   "InputCanvas/EscapeMenu",
+  "InputCanvas/SoundButton",
+  "InputCanvas/ShowTutorialButton",
+  "TutorialCanvas",
 ]);
+
+const SVG_NS = "http://www.w3.org/2000/svg";
 
 // Roots drawn on the canvas or never shown.
 const NOT_MIRRORED = new Set(["Canvas", "Main Camera", "Templates"]);
@@ -100,10 +105,16 @@ export class UiMirror {
     e.dataset.name = name;
     e.dataset.path = path;
     const isKnown = KNOWN.has(path);
+    const island = comps & C_IMAGE ? this.tutorialRegion(x.cq_sprite(id)) : -1;
     const parentKnownOrInside = parent !== null && (parent.classList.contains("known") || parent.classList.contains("flow"));
     if (isKnown) {
       e.classList.add("known");
       this.known.add(id);
+    } else if (island >= 0) {
+      e.classList.add("tut-region");
+      this.drawIslandRegion(e, id, island);
+    } else if (parent?.classList.contains("tut-region")) {
+      e.classList.add(comps & C_BUTTON ? "tut-tap" : "tut-label");
     } else if (parentKnownOrInside || parent instanceof HTMLButtonElement) {
       e.classList.add("flow");
     } else if (parent !== null) {
@@ -117,10 +128,43 @@ export class UiMirror {
     return e;
   }
 
+  // Which of the tutorial island's regions an image shows (its sprite "Tutorial/RegionNN"), or -1.
+  private tutorialRegion(sprite: number): number {
+    if (sprite < 0) return -1;
+    const m = /^Tutorial\/Region0([1-3])$/.exec(this.pictureName(sprite));
+    return m ? Number(m[1]) - 1 : -1;
+  }
+
+  // The island region's outline as a filled polygon; the region's tap button is clipped to it so
+  // a tap in the sea or on a neighbour does not count.
+  private drawIslandRegion(e: HTMLElement, id: number, region: number): void {
+    const x = this.core.x;
+    const n = x.cq_tutorial_outline_count(region);
+    const pts = this.core.f32(x.cq_tutorial_outline(), n * 2).slice();
+    const r = this.core.rect(id);
+    const svg = document.createElementNS(SVG_NS, "svg");
+    svg.setAttribute("viewBox", `${-r.w / 2} ${-r.h / 2} ${r.w} ${r.h}`);
+    svg.setAttribute("preserveAspectRatio", "none");
+    svg.setAttribute("aria-hidden", "true");
+    svg.classList.add("tut-shape");
+    const poly = document.createElementNS(SVG_NS, "polygon");
+    const list: string[] = [], clip: string[] = [];
+    for (let i = 0; i < n; i++) {
+      const px = pts[2 * i], py = pts[2 * i + 1];
+      list.push(`${px},${-py}`);
+      clip.push(`${((px + r.w / 2) / r.w) * 100}% ${((r.h / 2 - py) / r.h) * 100}%`);
+    }
+    poly.setAttribute("points", list.join(" "));
+    svg.append(poly);
+    e.append(svg);
+    e.style.setProperty("--shape", `polygon(${clip.join(", ")})`);
+  }
+
   private labelButton(b: HTMLButtonElement, id: number): void {
     // Caption-less buttons (the stronghold, the menu) still need an accessible name.
     const caption = b.textContent?.trim() ?? "";
-    if (caption) b.removeAttribute("aria-label");
+    if (b.classList.contains("tut-tap")) b.setAttribute("aria-label", `Island region ${this.core.name(this.core.x.cq_parent(id)).slice(-1)}`);
+    else if (caption) b.removeAttribute("aria-label");
     else b.setAttribute("aria-label", this.core.name(id).replace(/Button$/, "").replace(/([a-z])([A-Z])/g, "$1 $2"));
   }
 
@@ -195,7 +239,7 @@ export class UiMirror {
     const want = this.core.children(id);
     const nodes: HTMLElement[] = [];
     for (const c of want) nodes.push(this.el.get(c) ?? this.build(c, e));
-    const keep = [...e.children].filter((n) => !(n instanceof HTMLElement && n.classList.contains("obj")));
+    const keep = [...e.children].filter((n) => !n.classList.contains("obj"));
     e.replaceChildren(...keep, ...nodes);
   }
 

@@ -13,7 +13,7 @@ interface Hooks {
   seed: number;
   log: string[];
   hash(): string;
-  replay(script: string): string;
+  replay(seed: number, script: string): string;
   army(r: number): number;
   owner(r: number): number;
   player(): number;
@@ -40,6 +40,20 @@ after(async () => {
 
 const PENDING = "waits for rules still being built on other branches";
 
+// The tutorial opens over everything on a first start; most tests begin by ending it.
+async function endTutorial(page: Page): Promise<void> {
+  await page.getByRole("button", { name: "End Tutorial" }).click();
+  await page.locator('[data-path="TutorialCanvas"]').waitFor({ state: "hidden" });
+}
+
+// Visible interface controls under 44 CSS pixels tall, by path.
+const smallControls = (page: Page) =>
+  page.evaluate(() =>
+    [...document.querySelectorAll<HTMLElement>("#ui button, #ui select")]
+      .filter((e) => e.offsetParent !== null && e.getBoundingClientRect().height < 44)
+      .map((e) => e.dataset.path ?? e.textContent),
+  );
+
 describe("loading and the menu", () => {
   test("the page reaches the open game menu with every nation in the dropdown, all from its own origin", async () => {
     const page = await s.newPage();
@@ -65,9 +79,17 @@ describe("loading and the menu", () => {
     await page.close();
   });
 
-  test("panels take the pointer, the map gets the rest", async () => {
+  test("panels take the pointer, the map gets the rest; every control is touch sized", async () => {
     const page = await s.newPage({ width: 390, height: 844, touch: true });
     await openGame(page, s.url);
+    assert.deepEqual(await smallControls(page), [], "with the tutorial open");
+    await page.screenshot({ path: path.join(artifacts, "phone-portrait-tutorial.png") });
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForTimeout(100);
+    assert.deepEqual(await smallControls(page), [], "the tutorial on a phone on its side");
+    await page.screenshot({ path: path.join(artifacts, "phone-landscape-tutorial.png") });
+    await page.setViewportSize({ width: 390, height: 844 });
+    await endTutorial(page);
     const box = await page.getByRole("button", { name: "New Game" }).boundingBox();
     assert.ok(box);
     const hit = await page.evaluate(
@@ -77,16 +99,11 @@ describe("loading and the menu", () => {
     assert.equal(hit, "New Game");
     const edge = await page.evaluate(() => document.elementFromPoint(5, window.innerHeight / 2)?.id);
     assert.equal(edge, "map");
-    // Touch sized: every visible control is at least 44 CSS pixels tall.
-    const small = await page.evaluate(() =>
-      [...document.querySelectorAll<HTMLElement>("#ui button, #ui select")]
-        .filter((e) => e.offsetParent !== null && e.getBoundingClientRect().height < 44)
-        .map((e) => e.dataset.path ?? e.textContent),
-    );
-    assert.deepEqual(small, []);
+    assert.deepEqual(await smallControls(page), [], "the menu and the heads-up display");
     await page.screenshot({ path: path.join(artifacts, "phone-portrait-menu.png") });
     await page.setViewportSize({ width: 844, height: 390 });
     await page.waitForTimeout(100);
+    assert.deepEqual(await smallControls(page), [], "the menu on a phone on its side");
     await page.screenshot({ path: path.join(artifacts, "phone-landscape-menu.png") });
     await page.close();
   });
@@ -138,7 +155,9 @@ describe("the map", () => {
   test("screenshots of the whole world and of Europe", async () => {
     const page = await s.newPage({ width: 1920, height: 1080 });
     await openGame(page, s.url + "?seed=11");
-    await page.waitForTimeout(300);
+    await page.screenshot({ path: path.join(artifacts, "desktop-tutorial.png") });
+    await endTutorial(page);
+    await page.screenshot({ path: path.join(artifacts, "desktop-menu.png") });
     await page.getByRole("button", { name: "Resume" }).click(); // the menu off the world
     await page.waitForTimeout(300);
     await page.screenshot({ path: path.join(artifacts, "world.png") });
@@ -156,113 +175,156 @@ describe("the map", () => {
 });
 
 describe("determinism", () => {
+  // One script text for both: `conquest script` natively, and the same driver inside the page's module.
   const script = [
-    "seed 42",
     "frames 30",
-    "hash",
+    "print hash",
     "dropdown InputCanvas/EscapeMenu/Dropdown Albania",
     "click InputCanvas/EscapeMenu/NewGameButton",
-    "frames 60",
-    "hash",
-    "click InputCanvas/NextTurnButton",
+    "frames 120",
+    "print hash",
+    "tap 123",
+    "frame",
+    "tap 122",
+    "frame",
+    "slider InputCanvas/TroopsToSendPanel/TroopsSlider 0.5",
+    "frame",
+    "click InputCanvas/TroopsToSendPanel/SendButton",
     "frames 10",
-    "hash",
+    "print hash",
+    "click InputCanvas/NextTurnButton",
+    "frames 240",
+    "print hash",
+    "print RegArmy 123",
   ].join("\n");
 
-  test("the same seed and commands give the same state hash in the browser as natively", async () => {
-    const tool = path.join(webDir, "build/replay-native");
-    const lib = path.join(repoDir, "build/debug/libconquest_core.a");
-    assert.ok(fs.existsSync(lib), "the native core is built by the top-level make first");
-    execFileSync("g++", [
-      "-std=c++20", "-O1", "-fno-exceptions", "-ffp-contract=off", `-I${path.join(repoDir, "src")}`,
-      path.join(webDir, "tools/replay-native.cpp"), path.join(webDir, "wasm/Replay.cpp"), lib, "-o", tool,
-    ]);
-    const scriptFile = path.join(webDir, "build/replay.txt");
-    fs.writeFileSync(scriptFile, script);
-    const map = path.join(repoDir, "content/world.map");
-    const native = execFileSync(tool, fs.existsSync(map) ? [scriptFile, map] : [scriptFile], { encoding: "utf8" });
+  test("the same seed and commands give the same state hash in the browser as `conquest script` natively", async () => {
+    const bin = path.join(repoDir, "build/debug/conquest");
+    assert.ok(fs.existsSync(bin), "the native host is built by the top-level make first");
+    const scriptFile = path.join(webDir, "build/determinism.script");
+    fs.writeFileSync(scriptFile, script + "\n");
+    const native = execFileSync(bin, ["script", scriptFile, "--seed", "42"], { encoding: "utf8" });
+    assert.match(native, /^(hash = [0-9a-f]{16}\n){4}RegArmy\[123\] = \d+\n$/);
+    assert.ok(new Set(native.match(/hash = \w+/g)).size >= 2, "the new game changed the board");
     const page = await s.newPage();
     await openGame(page, s.url);
-    const browser = await page.evaluate((sc) => (window as unknown as { conquest: Hooks }).conquest.replay(sc), script);
-    assert.match(native, /^([0-9a-f]{16}\n){3}$/);
+    const browser = await page.evaluate((sc) => (window as unknown as { conquest: Hooks }).conquest.replay(42, sc), script);
     assert.equal(browser, native);
-    // And the page's own game, same seed, starts from the same world as a replay's.
-    const first = await page.evaluate(() => (window as unknown as { conquest: Hooks }).conquest.replay("seed 5\nhash\n"));
+    // And the page's own game, same seed, starts from the same world as a script's.
+    const first = await page.evaluate(() => (window as unknown as { conquest: Hooks }).conquest.replay(5, "print hash\n"));
     await page.goto(s.url + "?seed=5");
     await page.waitForFunction(() => (window as unknown as { conquest?: { ready: boolean } }).conquest?.ready === true);
-    assert.equal(await hooks(page, (h) => h.hash() + "\n"), first);
+    assert.equal(await hooks(page, (h) => `hash = ${h.hash()}\n`), first);
     await page.close();
-  });
-
-  test("`conquest script` natively gives the browser's hash", { todo: `${PENDING}: the headless host's script verb` }, () => {
-    const bin = path.join(repoDir, "build/debug/conquest");
-    const out = execFileSync(bin, ["script", "--help"], { encoding: "utf8" });
-    assert.match(out, /hash/);
   });
 });
 
-// --- play through the page; these need the menu, selection, dispatch, turn and save rules.
+// --- play through the page
 async function newGameAsAlbania(page: Page): Promise<void> {
   await page.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Albania" });
   await page.getByRole("button", { name: "New Game" }).click();
 }
 
 describe("playing", () => {
-  test("first start shows the tutorial over the menu; finishing it stores the flag", { todo: `${PENDING}: the tutorial` }, async () => {
+  test("first start shows the tutorial over the menu; finishing it stores the flag", async () => {
     const page = await s.newPage();
     await openGame(page, s.url);
     const next = page.getByRole("button", { name: "Next ->" });
     assert.ok(await next.isVisible());
-    await page.getByRole("button", { name: /End|Skip|Close/ }).first().click();
-    await page.waitForTimeout(100);
+    // Over the menu: the tutorial gets the tap where the menu's button lies.
+    const box = await page.getByRole("button", { name: "New Game" }).boundingBox();
+    assert.ok(box);
+    const over = await page.evaluate(
+      ([x, y]) => document.elementFromPoint(x, y)?.closest("[data-path]")?.getAttribute("data-path")?.split("/")[0],
+      [box.x + box.width / 2, box.y + box.height / 2],
+    );
+    assert.equal(over, "TutorialCanvas");
+    // The island is drawn: three filled regions with their troop numbers.
+    assert.equal(await page.locator(".tut-region polygon").count(), 3);
+    await next.click();
+    await page.getByRole("button", { name: "Island region 1" }).click(); // the lesson: tap your blue region
+    await endTutorial(page);
     const stored = await page.evaluate(() => localStorage.getItem("conquest.prefs") ?? "");
     assert.match(stored, /\ni showTutorial 0\n/);
+    await page.reload();
+    await page.waitForFunction(() => (window as unknown as { conquest?: { ready: boolean } }).conquest?.ready === true);
+    assert.ok(await page.locator('[data-path="TutorialCanvas"]').isHidden(), "not again once finished");
+    await page.getByRole("button", { name: "Tutorial", exact: true }).click();
+    await next.waitFor({ state: "visible", timeout: 2000 }); // the heads-up display's button brings it back
     await page.close();
   });
 
-  test("New Game as Albania closes the menu, glides the camera and names the nation", { todo: `${PENDING}: the game menu and the camera` }, async () => {
+  test("New Game as Albania closes the menu, glides the camera and names the nation", async () => {
     const page = await s.newPage();
     await openGame(page, s.url);
+    await endTutorial(page);
     const before = await hooks(page, (h) => h.camera());
     await newGameAsAlbania(page);
+    await page.waitForTimeout(400);
+    const mid = await hooks(page, (h) => h.camera());
     await page.waitForTimeout(1500);
     assert.ok(await page.getByRole("button", { name: "New Game" }).isHidden());
     await page.getByText("Your Nation: Albania").waitFor({ timeout: 2000 });
-    const afterMove = await hooks(page, (h) => h.camera());
-    assert.ok(Math.hypot(afterMove.x - before.x, afterMove.y - before.y) > 100);
+    const end = await hooks(page, (h) => h.camera());
+    const d = (a: { x: number; y: number }, b: { x: number; y: number }) => Math.hypot(a.x - b.x, a.y - b.y);
+    assert.ok(d(end, before) > 100, "the camera moved to the nation");
+    assert.ok(d(mid, before) > 1 && d(mid, end) > 1, "in a glide, not a jump");
     await page.close();
   });
 
-  test("select, dispatch, next turn, save on menu, reload and resume", { todo: `${PENDING}: selection, dispatch, turn cycle, saved game` }, async () => {
-    const page = await s.newPage();
+  const tap = async (page: Page, r: number) => {
+    const [x, y] = await page.evaluate((rr) => (window as unknown as { conquest: Hooks }).conquest.regionPoint(rr), r);
+    await page.mouse.click(x, y);
+    await page.waitForTimeout(100);
+  };
+
+  test("tapping an own region offers its neighbours; tapping one opens the dispatch panel", async () => {
+    const page = await s.newPage({ width: 1280, height: 800 });
     await openGame(page, s.url + "?seed=9");
+    await endTutorial(page);
     await newGameAsAlbania(page);
     await page.waitForTimeout(2500);
-    const tap = async (r: number) => {
-      const [x, y] = await page.evaluate((rr) => (window as unknown as { conquest: Hooks }).conquest.regionPoint(rr), r);
-      await page.mouse.click(x, y);
-      await page.waitForTimeout(100);
-    };
-    // Albania holds 123..125; tapping one offers its neighbours.
-    await tap(123);
+    const tint = (r: number) => hooks(page, new Function("h", `return h.core.tint(h.core.find("Canvas/Map/${r}")).join()`) as (h: Hooks) => string);
+    const [own, neighbour] = [123, 122];
+    const before = await tint(neighbour);
+    await tap(page, own);
     assert.ok(await page.getByRole("button", { name: "Cancel" }).isVisible());
-    const target = 122;
-    await tap(target);
+    assert.notEqual(await tint(neighbour), before, "the neighbour is highlighted");
+    await tap(page, neighbour);
     assert.ok(await page.getByRole("button", { name: "Send" }).isVisible(), "the dispatch panel opens");
+    await page.screenshot({ path: path.join(artifacts, "desktop-dispatch.png") });
+    await page.close();
+  });
+
+  test("Send changes both armies as the core reports; Next Turn grows armies", { todo: `${PENDING}: the turn cycle and the slider's after-frame step` }, async () => {
+    const page = await s.newPage();
+    await openGame(page, s.url + "?seed=9");
+    await endTutorial(page);
+    await newGameAsAlbania(page);
+    await page.waitForTimeout(2500);
+    await tap(page, 123);
+    await tap(page, 122);
     const [srcBefore, dstBefore] = [await hooks(page, (h) => h.army(123)), await hooks(page, (h) => h.army(122))];
     await page.getByRole("button", { name: "Send" }).click();
     await page.waitForTimeout(200);
     const [srcAfter, dstAfter] = [await hooks(page, (h) => h.army(123)), await hooks(page, (h) => h.army(122))];
     assert.ok(srcAfter < srcBefore && dstAfter !== dstBefore, "both armies change");
-    const label = await page.evaluate(() => document.body.innerText);
-    assert.ok(label.length > 0);
     const grow = await hooks(page, (h) => h.army(124));
     await page.getByRole("button", { name: "Next Turn" }).click();
-    await page.waitForTimeout(300);
+    await page.waitForTimeout(1500);
     assert.ok((await hooks(page, (h) => h.army(124))) > grow, "armies grow");
+    await page.close();
+  });
+
+  test("opening the menu saves; reloading and Resume restore the same state", async () => {
+    const page = await s.newPage();
+    await openGame(page, s.url + "?seed=9");
+    await endTutorial(page);
+    await newGameAsAlbania(page);
+    await page.waitForTimeout(2000);
     const writes = await hooks(page, (h) => h.prefsWrites());
     await page.keyboard.press("Escape");
-    await page.waitForTimeout(200);
+    await page.getByRole("button", { name: "Resume" }).waitFor();
     assert.ok((await hooks(page, (h) => h.prefsWrites())) > writes, "opening the menu saves");
     const saved = await hooks(page, (h) => h.hash());
     await page.reload();
@@ -270,12 +332,14 @@ describe("playing", () => {
     await page.getByRole("button", { name: "Resume" }).click();
     await page.waitForTimeout(200);
     assert.equal(await hooks(page, (h) => h.hash()), saved);
+    await page.getByText("Your Nation: Albania").waitFor({ timeout: 2000 });
     await page.close();
   });
 
-  test("Quit saves and says so", { todo: `${PENDING}: the game menu` }, async () => {
+  test("Quit saves and says so", async () => {
     const page = await s.newPage();
     await openGame(page, s.url);
+    await endTutorial(page);
     await newGameAsAlbania(page);
     await page.waitForTimeout(500);
     await page.keyboard.press("Escape");

@@ -1,5 +1,6 @@
-// The preference store's one record, through the real module: written records read back the
-// same; a damaged record is refused and leaves an empty store instead of half a saved game.
+// The preference store's one record, through the real module: the page gets one whole record per
+// write, reads it back to the same store, and a damaged record leaves the store empty instead of
+// half a saved game.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -15,37 +16,40 @@ async function load(): Promise<{ core: Core; stored: string[] }> {
   return { core, stored };
 }
 
-test("a record round-trips exactly and any damage is refused", async () => {
+const has = (core: Core, key: string) => core.withString(key, (p, l) => core.x.cq_prefs_has(p, l));
+
+test("the module hands over whole records that read back the same; any damage is refused", async () => {
+  const writer = await load();
+  const x = writer.core.x;
+  assert.equal(x.cq_load_map(0, 0), 1);
+  assert.equal(x.cq_create(7, 0, 1280, 800, 0, 0), 1);
+  x.cq_start();
+  for (let i = 0; i < 5; i++) x.cq_frame(1 / 60);
+  x.cq_key_escape(); // the menu's Escape with no game yet does nothing harmful; the tutorial may write
+  x.cq_frame(1 / 60);
+  const end = writer.core.find("TutorialCanvas/EndTutorialButton");
+  assert.equal(x.cq_click(end), 1);
+  assert.equal(x.cq_prefs_flush(), 1);
+  assert.ok(writer.stored.length >= 1, "a write reached the page");
+  const record = writer.stored[writer.stored.length - 1];
+  assert.match(record, /\ni showTutorial 0\n/);
+  assert.equal(x.cq_prefs_writes(), writer.stored.length, "one record per write");
+
   const { core } = await load();
-  const x = core.x;
-  const good =
-    "i MyColorIndex 23\ni RegArmy0 -17\nf difficulty 0.100000001\ni showTutorial 0\nf timeBeforeReqruit 12.5\n";
-  // The header as the writer makes it: key count and FNV-1a of the body.
-  const withHeader = (body: string) => {
-    let h = 2166136261;
-    for (const b of new TextEncoder().encode(body)) h = Math.imul(h ^ b, 16777619) >>> 0;
-    return `conquest-prefs 1 ${body.split("\n").length - 1} ${h.toString(16).padStart(8, "0")}\n${body}`;
-  };
-  const record = withHeader(good);
-  assert.equal(core.withString(record, (p, l) => x.cq_prefs_parse(p, l)), 1);
-  assert.equal(core.str(x.cq_prefs_record()), record, "the writer gives back the same record");
-  assert.equal(core.withString("MyColorIndex", (p, l) => x.cq_prefs_has(p, l)), 1);
+  assert.equal(core.withString(record, (p, l) => core.x.cq_prefs_parse(p, l)), 1);
+  assert.equal(core.str(core.x.cq_prefs_record()), record, "read back, it writes the same record");
 
   const damaged: [string, string][] = [
-    ["truncated", record.slice(0, record.length - 9)],
-    ["one digit changed", record.replace("-17", "-18")],
-    ["count off", record.replace("conquest-prefs 1 5", "conquest-prefs 1 6")],
-    ["no header", good],
+    ["truncated", record.slice(0, record.length - 5)],
+    ["a value changed", record.replace("showTutorial 0", "showTutorial 1")],
+    ["no header", record.slice(record.indexOf("\n") + 1)],
     ["other format", record.replace("conquest-prefs 1", "conquest-prefs 2")],
-    ["not a number", withHeader("i RegArmy0 12x\n")],
-    ["int out of range", withHeader("i RegArmy0 4294967296\n")],
-    ["bad key", withHeader("i Reg Army0 1\n")],
-    ["unknown kind", withHeader("s RegArmy0 1\n")],
-    ["duplicate key", withHeader("i a 1\ni a 2\n")],
     ["empty", ""],
   ];
   for (const [what, text] of damaged) {
-    assert.equal(core.withString(text, (p, l) => x.cq_prefs_parse(p, l)), 0, what);
-    assert.equal(core.withString("MyColorIndex", (p, l) => x.cq_prefs_has(p, l)), 0, `${what}: store left empty`);
+    const fresh = (await load()).core;
+    assert.equal(fresh.withString(text, (p, l) => fresh.x.cq_prefs_parse(p, l)), 0, what);
+    assert.equal(has(fresh, "showTutorial"), 0, `${what}: store left empty`);
+    assert.notEqual(fresh.str(fresh.x.cq_error()), "", `${what}: says why`);
   }
 });

@@ -8,14 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "Replay.h"
+#include "Script.h"
 #include "WebServices.h"
+#include "platform/RecordPreferences.h"
+#include "shell/DemoAds.h"
 #include "shell/Game.h"
 #include "shell/StateHash.h"
+#include "content/TutorialContent.h"
 
 #define CQ_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
 using namespace conquest;
+
+// The page's side of storage: writes the record to local storage; 0 when that failed (quota).
+#if defined(__wasi__)
+__attribute__((import_module("conquest"), import_name("store_record"))) int32_t HostStoreRecord(const char* data,
+                                                                                              uint32_t size);
+#else
+int32_t HostStoreRecord(const char*, uint32_t) { return 1; }
+#endif
 
 namespace {
 
@@ -23,17 +34,19 @@ struct WebHost {
     MapData map;
     bool standIn = false;
     bool mapLoaded = false;
-    WebPreferenceStore prefs;
-    bool prefsDamaged = false;
+    RecordPreferenceStore prefs;
+    int prefsWrites = 0;  // records handed to the page
     WebClock clock;
     WebLog log;
     RecordingAudioPlayer audio;
-    WebAdService ads;
+    DemoAdService ads;
     std::unique_ptr<Game> game;
 
     std::vector<Change> changes;
     std::vector<int32_t> flat;  // change feed or sprite events as pairs
     std::vector<SpriteEvent> spriteEvents;
+    std::vector<float> tutorialOutline;
+    std::vector<int32_t> seaLinks;  // region pairs, lower index first
     std::string str;
     float scratch[16] = {};
 };
@@ -47,10 +60,13 @@ const char* Str(std::string s) {
     return host.str.c_str();
 }
 
+// Region -1 is the land of no region.
 const MapOutline* Outline(int32_t region, int32_t detail) {
-    if (region < 0 || size_t(region) >= host.map.regions.size() || detail < 0 || detail > 1) return nullptr;
-    return &host.map.regions[size_t(region)].outline[detail];
+    if (region < -1 || (region >= 0 && size_t(region) >= host.map.regions.size()) || detail < 0 || detail > 1)
+        return nullptr;
+    return region < 0 ? &host.map.neutral[detail] : &host.map.regions[size_t(region)].outline[detail];
 }
+
 
 }  // namespace
 
@@ -78,20 +94,30 @@ CQ_EXPORT(cq_load_map) int32_t cq_load_map(const uint8_t* data, uint32_t size) {
     }
     host.standIn = false;
     host.mapLoaded = true;
+    host.seaLinks.clear();
+    for (size_t r = 0; r < host.map.regions.size(); ++r) {
+        const MapRegion& g = host.map.regions[r];
+        for (size_t k = 0; k < g.neighbours.size() && k < g.seaLink.size(); ++k)
+            if (g.seaLink[k] && size_t(g.neighbours[k]) > r) {
+                host.seaLinks.push_back(int32_t(r));
+                host.seaLinks.push_back(g.neighbours[k]);
+            }
+    }
     return 0;
 }
 CQ_EXPORT(cq_error) const char* cq_error() { return host.str.c_str(); }
 
-// The stored record; false when it was damaged (the store then starts empty).
+// The stored record; false when it was damaged (the store then stays empty; why: cq_error).
 CQ_EXPORT(cq_prefs_parse) int32_t cq_prefs_parse(const char* data, uint32_t size) {
-    bool ok = ParsePreferenceRecord(std::string(data, size), host.prefs);
-    host.prefsDamaged = !ok;
-    return ok ? 1 : 0;
+    std::string error;
+    if (host.prefs.Parse(std::string(data, size), error)) return 1;
+    Str(error);
+    return 0;
 }
-CQ_EXPORT(cq_prefs_record) const char* cq_prefs_record() { return Str(SerializePreferenceRecord(host.prefs)); }
+CQ_EXPORT(cq_prefs_record) const char* cq_prefs_record() { return Str(host.prefs.Serialize()); }
 // Writes the record out if anything changed; false when the page could not store it.
 CQ_EXPORT(cq_prefs_flush) int32_t cq_prefs_flush() { return host.prefs.Flush() ? 1 : 0; }
-CQ_EXPORT(cq_prefs_writes) int32_t cq_prefs_writes() { return host.prefs.writes; }
+CQ_EXPORT(cq_prefs_writes) int32_t cq_prefs_writes() { return host.prefsWrites; }
 CQ_EXPORT(cq_prefs_has) int32_t cq_prefs_has(const char* key, uint32_t len) {
     return host.prefs.HasKey(std::string(key, len)) ? 1 : 0;
 }
@@ -101,6 +127,10 @@ CQ_EXPORT(cq_create)
 int32_t cq_create(uint32_t seedLo, uint32_t seedHi, float width, float height, int32_t touch, int32_t utcOffsetMin) {
     if (!host.mapLoaded || host.game) return 0;
     host.clock.utcOffsetMinutes = utcOffsetMin;
+    host.prefs.writer = [](const std::string& record) {
+        ++host.prefsWrites;
+        return HostStoreRecord(record.data(), uint32_t(record.size())) != 0;
+    };
     GameOptions options;
     options.seed = (uint64_t(seedHi) << 32) | seedLo;
     options.adGameId = "web-demo";
@@ -115,7 +145,9 @@ CQ_EXPORT(cq_start) void cq_start() {
     if (host.game) host.game->Start();
 }
 CQ_EXPORT(cq_frame) void cq_frame(float dt) {
-    if (host.game) host.game->Frame(dt);
+    if (!host.game) return;
+    host.game->Frame(dt);
+    if (host.ads.Showing()) host.ads.Tick(dt);
 }
 CQ_EXPORT(cq_stand_in) int32_t cq_stand_in() { return host.standIn ? 1 : 0; }
 CQ_EXPORT(cq_quit_requested) int32_t cq_quit_requested() { return host.game && host.game->quit.requested ? 1 : 0; }
@@ -126,9 +158,17 @@ CQ_EXPORT(cq_save_if_playing) int32_t cq_save_if_playing() {
     return 1;
 }
 CQ_EXPORT(cq_state_hash) uint64_t cq_state_hash() { return host.game ? StateHash(*host.game->game) : 0; }
-CQ_EXPORT(cq_replay) const char* cq_replay(const char* script, uint32_t len) {
+// Runs a `conquest script` text on a fresh game of its own (the page's game is untouched): the
+// printed lines, then "error: ..." when a line failed.
+CQ_EXPORT(cq_replay) const char* cq_replay(uint32_t seedLo, uint32_t seedHi, const char* script, uint32_t len) {
     if (!host.mapLoaded) return Str("error: no map\n");
-    return Str(RunReplay(host.map, std::string(script, len)));
+    std::string out;
+    MemoryPreferenceStore prefs;
+    ScriptSession session(host.map, prefs, (uint64_t(seedHi) << 32) | seedLo);
+    ScriptRunner runner(session, [&out](const std::string& line) { out += line + "\n"; });
+    std::string error;
+    if (runner.Run(std::string(script, len), error) != 0) out += "error: " + error + "\n";
+    return Str(out);
 }
 
 // ---------------------------------------------------------------- input (screen pixels, origin bottom-left)
@@ -418,9 +458,26 @@ CQ_EXPORT(cq_audio) const float* cq_audio() {
     host.scratch[2] = float(host.audio.plays);
     return host.scratch;
 }
+// The demonstration advertisement: shown while cq_ad_showing, its countdown in whole seconds.
 CQ_EXPORT(cq_ad_showing) int32_t cq_ad_showing() { return host.ads.Showing() ? 1 : 0; }
-CQ_EXPORT(cq_ad_unit) const char* cq_ad_unit() { return Str(host.ads.ShowingUnit()); }
-CQ_EXPORT(cq_ad_finish) int32_t cq_ad_finish(int32_t completed) { return host.ads.Finish(completed != 0) ? 1 : 0; }
+CQ_EXPORT(cq_ad_seconds_left) int32_t cq_ad_seconds_left() { return host.ads.WholeSecondsLeft(); }
+CQ_EXPORT(cq_ad_skip) void cq_ad_skip() { host.ads.Skip(); }
+
+// The tutorial island's region i (0..2): x, y pairs in interface units around the image's centre,
+// y up; the count of points is returned through cq_tutorial_outline_count.
+CQ_EXPORT(cq_tutorial_outline_count) int32_t cq_tutorial_outline_count(int32_t i) {
+    host.tutorialOutline.clear();
+    for (Vec2 p : TutorialRegionOutline(i)) {
+        host.tutorialOutline.push_back(p.x);
+        host.tutorialOutline.push_back(p.y);
+    }
+    return int32_t(host.tutorialOutline.size() / 2);
+}
+CQ_EXPORT(cq_tutorial_outline) const float* cq_tutorial_outline() { return host.tutorialOutline.data(); }
+
+// Region pairs whose link crosses water; the count of pairs is returned.
+CQ_EXPORT(cq_sea_link_count) int32_t cq_sea_link_count() { return int32_t(host.seaLinks.size() / 2); }
+CQ_EXPORT(cq_sea_links) const int32_t* cq_sea_links() { return host.seaLinks.data(); }
 
 // Places the main camera directly: screenshots and the drawing benchmark, which must not depend
 // on the camera controller's gestures.
