@@ -4,5 +4,7 @@
 namespace conquest {
 
 int VerbNew(int argc, char** argv);
+int VerbSim(int argc, char** argv);
+int VerbSoak(int argc, char** argv);
 
 }  // namespace conquest

@@ -14,6 +14,8 @@ struct Verb {
 
 const Verb kVerbs[] = {
     {"new", conquest::VerbNew, "new --seed S [--nation N|NAME] [--map PATH]   set up a world and print it"},
+    {"sim", conquest::VerbSim, "sim --seed S --turns T [--nation N|NAME] [--auto] [--map PATH]   play T turns"},
+    {"soak", conquest::VerbSoak, "soak [--seeds N] [--turns T] [--map PATH]   many games, invariants every turn"},
 };
 
 int Usage() {
