@@ -1,5 +1,5 @@
 # The commands a newcomer runs. See README.md.
-.PHONY: all deps build test test-native wasm play bench map soak fuzz clean
+.PHONY: all deps build test test-native wasm play bench map sound soak fuzz clean
 
 JOBS ?= $(shell nproc)
 
@@ -34,15 +34,38 @@ bench: deps
 	cmake --build build/release -j $(JOBS)
 	build/release/conquest_bench --benchmark_min_time=0.2
 
+# Bakes content/world.map from the geodata; `make map RENDER=1` also writes build/map-low.png and
+# build/map-high.png for review.
+GEODATA ?= ../shared/geodata
 map: deps
 	cmake --preset release >/dev/null
 	cmake --build build/release -j $(JOBS) --target mapgen
-	build/release/tools/mapgen/mapgen --geodata ../shared/geodata --out content/world.map
+	build/release/tools/mapgen/mapgen --geodata $(GEODATA) --out content/world.map \
+	  $(if $(RENDER),--render-low build/map-low.png --render-high build/map-high.png)
+
+# The background loop: synthesised by tools/soundgen, encoded with Debian's oggenc.
+sound: deps
+	cmake --preset release >/dev/null
+	cmake --build build/release -j $(JOBS) --target soundgen
+	build/release/tools/soundgen/soundgen build/release/theme.wav
+	mkdir -p content/audio
+	oggenc -Q -q 3 --serial 1 -o content/audio/theme.ogg build/release/theme.wav
 
 soak: deps
 	cmake --preset release >/dev/null
 	cmake --build build/release -j $(JOBS) --target conquest
 	build/release/conquest soak --seeds 20 --turns 1000
+
+# The saved-game fuzz target under libFuzzer with address and undefined-behaviour checks (clang-14),
+# for FUZZ_TIME seconds (default 120), from a fresh starting corpus plus what earlier runs found.
+FUZZ_TIME ?= 120
+fuzz: deps
+	CXX=clang++-14 cmake -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONQUEST_FUZZ=ON -DCONQUEST_WERROR=ON >/dev/null
+	cmake --build build/fuzz -j $(JOBS) --target SaveGameFuzz
+	mkdir -p build/fuzz/corpus build/fuzz/seeds
+	build/fuzz/SaveGameFuzz --write-seeds=build/fuzz/seeds
+	build/fuzz/SaveGameFuzz -max_total_time=$(FUZZ_TIME) -max_len=131072 -print_final_stats=1 \
+	  -artifact_prefix=build/fuzz/ build/fuzz/corpus build/fuzz/seeds
 
 clean:
 	rm -rf build

@@ -16,6 +16,14 @@ std::vector<Color> Tints(const GameScript& g) {
     return out;
 }
 
+// The turn timing lines among the log's (the ad service logs too).
+std::vector<std::string> TimingLines(const MemoryLog& log) {
+    std::vector<std::string> out;
+    for (const std::string& line : log.lines)
+        if (line.rfind("Time elapsed", 0) == 0) out.push_back(line);
+    return out;
+}
+
 TEST(NextTurn, GuardedWhileADispatchIsUnderWayOrTheMenuIsOpen) {
     for (int guard = 0; guard < 2; ++guard) {
         TestWorld w;
@@ -36,8 +44,7 @@ TEST(NextTurn, GuardedWhileADispatchIsUnderWayOrTheMenuIsOpen) {
         EXPECT_EQ(g.militarismPerCountry, militarism);
         EXPECT_FALSE(g.gameOver);
         EXPECT_EQ(g.totalTime, 0.75f);
-        ASSERT_EQ(w.log.lines.size(), 1u);
-        EXPECT_EQ(w.log.lines[0], "Time elapsed: 0.75 sec");
+        EXPECT_EQ(TimingLines(w.log), std::vector<std::string>{"Time elapsed: 0.75 sec"});
     }
 }
 
@@ -57,8 +64,7 @@ TEST(NextTurn, RunsEveryStepAndLogsItsTime) {
     EXPECT_GT(grown, g.RegN / 2);
     for (int32_t r = 0; r < g.RegN; ++r) EXPECT_EQ(g.Rival[size_t(r)], !g.RegionIs(r, g.MyColor)) << r;
     EXPECT_EQ(g.time1, 0.0f);  // the test clock stands still
-    ASSERT_EQ(w.log.lines.size(), 1u);
-    EXPECT_EQ(w.log.lines[0], "Time elapsed: 0 sec");
+    EXPECT_EQ(TimingLines(w.log), std::vector<std::string>{"Time elapsed: 0 sec"});
 }
 
 TEST(NextTurn, TheTurnThatEndsTheGameStillRunsToTheEnd) {
@@ -227,7 +233,7 @@ TEST(AfterFrame, SliderFractionOfTheSourceArmyAndTheSelfPlayTurn) {
     g.LateUpdate();
     EXPECT_NE(g.RegArmy, before);
     EXPECT_EQ(g.shuffledCountriesList.size(), 160u);
-    EXPECT_TRUE(w.log.lines.empty());  // no timing, no log line
+    EXPECT_TRUE(TimingLines(w.log).empty());  // no timing, no log line
 }
 
 }  // namespace

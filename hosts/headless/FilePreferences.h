@@ -1,7 +1,9 @@
-// The command-line host's preference store: a file under the user's data directory.
+// The command-line host's preference store: one file under the user's data directory, in the
+// record format of RecordPreferences.h, replaced atomically on every flush so that a crash in
+// the middle of a save leaves the previous save whole.
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <string>
 
 #include "platform/Preferences.h"
@@ -14,13 +16,27 @@ std::string DefaultPreferencesPath();
 class FilePreferenceStore : public MemoryPreferenceStore {
 public:
     explicit FilePreferenceStore(std::string path) : path_(std::move(path)) {}
-    // Reads the file; a missing file is an empty store. False with a message when it cannot be read.
+    // Reads the file; a missing file is an empty store. False with a message when it cannot be
+    // used as it is: a file that cannot be parsed is moved aside (SetAsidePath) and the store
+    // starts empty and usable; a file that cannot be read at all is left alone and the store
+    // refuses to flush over it.
     bool Open(std::string& error);
+    // Writes a temporary file beside the real one, flushes it to disk, then renames it over the
+    // real one. False (the writes stay pending, the old file untouched) when any step fails.
     bool Flush() override;
     const std::string& Path() const { return path_; }
+    const std::string& LastError() const { return lastError_; }
+    const std::string& SetAsidePath() const { return setAside_; }
+
+    // Tests only: runs between the temporary file and the rename; returning false abandons the
+    // flush there, as a crash at that moment would.
+    std::function<bool()> beforeRename;
 
 private:
     std::string path_;
+    std::string lastError_;
+    std::string setAside_;
+    bool writable_ = true;
 };
 
 }  // namespace conquest

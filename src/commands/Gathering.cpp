@@ -28,4 +28,24 @@ void GameScript::PopulateConnectedRegionsList(int32_t targetRegion) {
         AddRegionsToNeighboursList(allNeighbouringRegions[k], targetRegion);
 }
 
+void GameScript::GatherNearbyTroops(int32_t targetRegion) {
+    // The Gather button can outlive its source (a source no row lists leaves "no region").
+    if (targetRegion < 0 || targetRegion >= RegN) return;
+    PopulateConnectedRegionsList(targetRegion);
+    int32_t sum = 0;
+    for (int32_t r : allNeighbouringRegions) {
+        if (RegStronghold[size_t(r)]) continue;  // a stronghold passes the walk on but keeps its troops
+        sum += RegArmy[size_t(r)];
+        RegArmy[size_t(r)] = 0;
+    }
+    RegArmy[size_t(targetRegion)] += sum;
+
+    attackPlanned = false;
+    attackInitiator = kNoRegion;
+    for (int32_t r = 0; r < RegN; ++r)
+        if (RegionIs(r, MoveColor)) RestoreRegionTint(r);
+    targetsRed = false;
+    HideTopButtons();
+}
+
 }  // namespace conquest

@@ -29,6 +29,18 @@ void GameScript::DestroyStronghold(int32_t id) {
     EndSelection(*this);
 }
 
+void GameScript::StrongholdClick() {
+    const int32_t id = attackInitiator;
+    // The button can outlive its source (a source no row lists leaves "no region").
+    if (id < 0 || id >= RegN) return;
+    if (RegStronghold[size_t(id)]) {
+        DestroyStronghold(id);
+    } else if (RegArmy[size_t(id)] >= 1000) {
+        // The site may have lost troops since the button was shown (a drag can empty it).
+        BuildStronghold(id);
+    }
+}
+
 static std::string TowerPath(const GameScript& g, int32_t id) {
     const DisplayObject* t = g.tree.Get(g.towerTemplate);
     return "Canvas/Map/" + std::to_string(id) + "/" + (t ? t->Name() : std::string("Tower")) + "(Clone)";

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/TutorialContent.h"
+
 namespace conquest {
 
 namespace {
@@ -125,6 +127,13 @@ ContentRefs BuildInterface(DisplayTree& tree, SpriteStore& sprites, const MapDat
     b.Button("QuitButton", menu.Id(), "Quit", {0, -180, 0}, {420, 100});
     b.Text("InfoText", menu.Id(), "", {0, 300, 0}, {800, 120});
 
+    // Sound switch and the way back into the tutorial, in a corner the menu leaves free.
+    DisplayObject& sound = b.Button("SoundButton", ui, "", {680, 480, 0}, {100, 80});
+    sound.button->picture = sprites.Register("SoundOn", -1, -1, true);
+    sprites.Register("SoundOff", -1, -1, true);
+    b.Button("ShowTutorialButton", ui, "Tutorial", {840, 480, 0}, {180, 80});
+
+    BuildTutorial(tree, sprites);
     return refs;
 }
 

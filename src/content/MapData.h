@@ -15,6 +15,7 @@ struct MapPoint {
 
 // One outline of a region at one detail level: a set of closed rings (outer rings and holes,
 // filled with the even-odd rule). Ring k runs over points [ringStart[k], ringStart[k + 1]).
+// Outer rings run counter-clockwise and holes clockwise, so the signed ring areas sum to the area.
 struct MapOutline {
     std::vector<uint32_t> ringStart;  // ring count + 1 entries, last = points.size()
     std::vector<MapPoint> points;
@@ -28,6 +29,7 @@ struct MapRegion {
     float width = 0, height = 0;      // bounding box size: the region image's rect
     float labelX = 0, labelY = 0;     // troop label anchor (world), inside the region
     std::vector<int32_t> neighbours;  // adjacency row, in the table's order
+    std::vector<uint8_t> seaLink;     // one per neighbours entry: 1 where the link crosses water
     MapOutline outline[2];            // DetailLow, DetailHigh
 };
 
@@ -41,6 +43,7 @@ struct MapData {
     float boundsWidth = 0, boundsHeight = 0;
     std::vector<MapRegion> regions;  // 832 for the game's map
     std::vector<MapNation> nations;  // 160
+    MapOutline neutral[2];           // land of no region (drawn only), DetailLow and DetailHigh
 };
 
 // Parses a map asset image. Never throws; a damaged or truncated image gives false and a

@@ -14,6 +14,7 @@ public:
     Vec3 position{0, 0, -10};
     float orthographicSize = 5;
     float fieldOfView = 60;
+    bool orthographic = true;  // the game's cameras are; only the stand-alone camera scripts ask
 
     float Aspect() const { return input_->ScreenWidth() / input_->ScreenHeight(); }
     // Pixels to fractions of the view (0..1 across the screen), z kept.

@@ -15,6 +15,10 @@ public:
     virtual int32_t GetInt(const std::string& key) const = 0;
     virtual float GetFloat(const std::string& key) const = 0;
     virtual bool HasKey(const std::string& key) const = 0;
+    // Reads a value only when the key holds one of that type: a loader that must tell a missing
+    // or mistyped key from a stored 0. Stores that keep no types answer by HasKey.
+    virtual bool TryGetInt(const std::string& key, int32_t& out) const;
+    virtual bool TryGetFloat(const std::string& key, float& out) const;
     // Makes every write so far durable; a store with nothing pending does nothing. False when
     // the writes could not be made durable (they stay pending).
     virtual bool Flush() { return true; }
@@ -35,6 +39,8 @@ public:
     int32_t GetInt(const std::string& key) const override;
     float GetFloat(const std::string& key) const override;
     bool HasKey(const std::string& key) const override;
+    bool TryGetInt(const std::string& key, int32_t& out) const override;
+    bool TryGetFloat(const std::string& key, float& out) const override;
 
     const std::map<std::string, PrefValue>& Values() const { return values_; }
     void Replace(std::map<std::string, PrefValue> values) { values_ = std::move(values); }

@@ -2,9 +2,56 @@
 #include <algorithm>
 #include <string>
 
+#include "view/ZoomInZoomOutScript.h"
 #include "world/GameScript.h"
 
 namespace conquest {
+
+namespace {
+
+const char kNationLabelPrefix[] = "Your Nation: ";
+constexpr size_t kNationLabelPrefixLength = sizeof(kNationLabelPrefix) - 1;
+
+// Whether `text` already reads prefix + name: an idle frame builds no string.
+bool ReadsNationLabel(const std::string& text, const std::string& name) {
+    return text.size() == kNationLabelPrefixLength + name.size() &&
+           text.compare(0, kNationLabelPrefixLength, kNationLabelPrefix) == 0 &&
+           text.compare(kNationLabelPrefixLength, std::string::npos, name) == 0;
+}
+
+}  // namespace
+
+// The order is part of the rules: labels before the game-over menu, the recruitment countdown
+// before the reward, the pan permission before the drag that may start in this frame.
+void GameScript::Update() {
+    PrintArmies();
+
+    if (!armyDragStarted) canSelect = cameraController ? cameraController->canSelect : true;
+    else canSelect = false;
+
+    if (!autoWar) GameOverMenuOpen();
+    EscapeButtonPress();
+    ReqruitButtonTextChange();
+    ToggleReqruitPlacement();
+    GeneratePeaceNum();
+
+    ZoomAndPanAllowed = !troopsMenuOpen && !escapeMenuOpen && !armyDragStarted;
+
+    DragArmy();
+
+    // A released pointer leaves no button selected (and resets the region button tracking).
+    if (!platform.input.GetMouseButton(0)) tree.SetSelected(kNoObject);
+
+    MyFlag->SetTint(ToTint(MyColor));
+    const std::string& name = CountryName[size_t(MyColorIndex)];
+    if (!ReadsNationLabel(YourCountry->text->text, name))
+        YourCountry->SetText(kNationLabelPrefix + name);
+
+    IfCameraMoves();
+    MoveCamera();
+    AutoUnload();
+    AutoGenerateVisibleRegions();
+}
 
 void GameScript::PowerBar() {
     float p = militaryPower.empty() ? 100.0f : militaryPower[size_t(MyColorIndex)];

@@ -1,7 +1,12 @@
 #include "shell/Game.h"
 
 #include "content/Interface.h"
+#include "content/TutorialContent.h"
+#include "shell/AudioManager.h"
 #include "shell/ButtonSelect.h"
+#include "shell/Slide.h"
+#include "shell/Togglescript.h"
+#include "shell/TutorialScript.h"
 #include "view/ZoomInZoomOutScript.h"
 
 namespace conquest {
@@ -24,6 +29,10 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
     game = std::make_unique<GameScript>(platform, content, options.adGameId);
     cameraController = std::make_unique<ZoomInZoomOutScript>(platform, *game, *content.mapBounds);
     game->SetCameraController(cameraController.get());
+    audioManager = std::make_unique<AudioManager>(s.audio, tree.Get(tree.Find("InputCanvas/SoundButton")),
+                                                  sprites.Find("SoundOn"), sprites.Find("SoundOff"));
+    TutorialObjects tutorialObjects = FindTutorialObjects(tree);
+    if (tutorialObjects.Complete()) tutorial = std::make_unique<TutorialScript>(s.prefs, tutorialObjects);
 }
 
 Game::~Game() = default;
@@ -34,6 +43,10 @@ void Game::Start() {
     game->Start();
     cameraController->Start();
     for (auto& b : game->buttonSelects) b->Start();
+    audioManager->Start();
+    for (auto& w : slides) w->Start();
+    for (auto& w : togglescripts) w->Start();
+    if (tutorial) tutorial->Start();
 }
 
 void Game::Frame(float deltaTime) {
@@ -41,6 +54,9 @@ void Game::Frame(float deltaTime) {
     game->Update();
     cameraController->Update();
     for (auto& b : game->buttonSelects) b->Update();
+    for (auto& w : slides) w->Update();
+    for (auto& w : togglescripts) w->Update();
+    if (tutorial) tutorial->Update();
     game->LateUpdate();
 }
 

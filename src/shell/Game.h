@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/MapData.h"
 #include "platform/Platform.h"
@@ -14,6 +15,10 @@
 namespace conquest {
 
 class ZoomInZoomOutScript;
+class AudioManager;
+class Slide;
+class Togglescript;
+class TutorialScript;
 
 // What the host provides.
 struct HostServices {
@@ -57,6 +62,11 @@ public:
     ContentRefs content;
     std::unique_ptr<GameScript> game;
     std::unique_ptr<ZoomInZoomOutScript> cameraController;
+    // The widgets and the tutorial; slides and toggles are whatever content carries them.
+    std::unique_ptr<AudioManager> audioManager;
+    std::vector<std::unique_ptr<Slide>> slides;
+    std::vector<std::unique_ptr<Togglescript>> togglescripts;
+    std::unique_ptr<TutorialScript> tutorial;
 
 private:
     bool started_ = false;

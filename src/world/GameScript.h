@@ -213,6 +213,8 @@ public:
     Vec3 camLastPosition;
     float camLastSize = 0;
     std::vector<int32_t> visibleRegions, previousVisibleRegions;
+    std::vector<uint8_t> visibleMark;  // scratch of ChangeTextureSize: members of visibleRegions (derived)
+    std::vector<std::string> detailPaths[2];  // "Low/" + r and "High/" + r, built at start-up (derived)
     float countDown = 0;
     bool shouldUnload = false;
     float countR = 0;
@@ -319,12 +321,14 @@ public:
 
     // --- saved game and game menu (world/SaveGame.cpp, world/GameMenu.cpp)
     void SaveGame();
-    void LoadGame();
+    bool LoadGame();  // false, with the world untouched and the menu saying so, for a damaged save
+    bool PlayerHasNation() const;  // a nation was chosen or loaded: there is a game to save
     void OpenCloseMenu();
     void EscapeButtonPress();
     void ResumeGame();      // Resume handler
     void StartNewGame();    // New Game handler
     void QuitGame();        // Quit handler
+    void SaveAndFlush();    // also for a host ending or suspending the game without a Quit press
 
     // --- selection (commands/Selection.cpp)
     void RegionClick(int32_t ibut);  // the region click handler of button ibut
@@ -430,6 +434,7 @@ public:
     void AutoUnload();
     void AutoGenerateVisibleRegions();
     bool Visible(int32_t regID);
+    const std::string& DetailPath(int32_t r, bool high);  // resource path of a region's outline
 
     // --- heads-up display and advertising (shell/)
     void PowerBar();

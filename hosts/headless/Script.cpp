@@ -1,0 +1,301 @@
+#include "Script.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "FilePreferences.h"
+
+namespace conquest {
+
+WallTime ScriptClock::Now() const {
+    return WallTime{int32_t(ms_ / 60000 % 60), int32_t(ms_ / 1000 % 60), int32_t(ms_ % 1000)};
+}
+
+void ScriptClock::Advance(float seconds) {
+    carry_ += double(seconds) * 1000;
+    const double whole = std::floor(carry_);
+    ms_ += int64_t(whole);
+    carry_ -= whole;
+}
+
+ScriptSession::ScriptSession(const MapData& map, PreferenceStore& store, uint64_t seed) : prefs(store) {
+    GameOptions options;
+    options.seed = seed;
+    options.adGameId = "script";
+    game = std::make_unique<Game>(map, HostServices{prefs, audio, ads, clock, log}, options);
+    game->Start();
+}
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// The text after the first `skip` words, trimmed.
+std::string RestAfter(const std::string& line, size_t skip) {
+    size_t at = 0;
+    for (size_t k = 0; k < skip; ++k) {
+        at = line.find_first_not_of(" \t", at);
+        at = line.find_first_of(" \t", at);
+        if (at == std::string::npos) return "";
+    }
+    const size_t b = line.find_first_not_of(" \t", at);
+    if (b == std::string::npos) return "";
+    return line.substr(b, line.find_last_not_of(" \t\r") + 1 - b);
+}
+
+bool ParseReal(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    if (!end || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSeconds(const std::string& text, float& out) { return ParseReal(text, out) && out >= 0; }
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(ScriptSession& session, Output out) : s_(session), game_(*session.game), out_(std::move(out)) {}
+
+int ScriptRunner::Flush(std::string& error) {
+    if (s_.prefs.Flush()) return 0;
+    error = "the preference store could not be written";
+    return 1;
+}
+
+int ScriptRunner::Frames(int64_t count, float seconds, std::string& error) {
+    for (int64_t k = 0; k < count; ++k) {
+        s_.clock.Advance(seconds);
+        game_.Frame(seconds);
+        if (int rc = Flush(error)) return rc;
+    }
+    return 0;
+}
+
+DisplayObject* ScriptRunner::RegionButton(const std::string& word, std::string& error) {
+    int64_t r = 0;
+    const GameScript& g = *game_.game;
+    if (!ParseInt(word, r) || r < 0 || r >= g.RegN) {
+        error = "no region \"" + word + "\"";
+        return nullptr;
+    }
+    DisplayObject* b = game_.tree.Get(game_.tree.Find("Canvas/Buttons/" + word));
+    if (!b) error = "region " + word + " has no button";
+    return b;
+}
+
+// The pointer moves onto the button's screen position, leaving the button it was over.
+void ScriptRunner::PointTo(DisplayObject& button) {
+    const Vec3 screen = game_.mainCamera.WorldToScreenPoint(button.WorldPosition());
+    game_.input.MouseMove(screen.x, screen.y);
+    if (hovered_ == button.Id()) return;
+    if (hovered_ != kNoObject) game_.tree.PointerExit(hovered_);
+    hovered_ = button.Id();
+    game_.tree.PointerEnter(hovered_);
+}
+
+int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
+    const std::string line = raw.substr(0, raw.find('#'));
+    const std::vector<std::string> w = Words(line);
+    if (w.empty()) return 0;
+    const std::string& cmd = w[0];
+    DisplayTree& tree = game_.tree;
+    GameScript& g = *game_.game;
+    auto bad = [&error](const std::string& message) {
+        error = message;
+        return 2;
+    };
+    auto usage = [&](const char* form) { return bad(std::string("usage: ") + form); };
+    // An object at PATH, which must exist; a missing one is a mistake in the script.
+    auto object = [&](const std::string& path) -> DisplayObject* {
+        DisplayObject* o = tree.Get(tree.Find(path));
+        if (!o) error = "no object at \"" + path + "\"";
+        return o;
+    };
+    auto click = [&](const std::string& path) {
+        if (!object(path)) return 2;
+        if (!game_.Click(path)) out_("inactive " + path);
+        return Flush(error);
+    };
+
+    if (cmd == "frame" || cmd == "frames") {
+        const bool many = cmd == "frames";
+        const size_t secondsAt = many ? 2 : 1;
+        if (w.size() < secondsAt || w.size() > secondsAt + 1)
+            return usage(many ? "frames N [SECONDS]" : "frame [SECONDS]");
+        int64_t count = 1;
+        if (many && (!ParseInt(w[1], count) || count < 0)) return bad("bad frame count \"" + w[1] + "\"");
+        float seconds = 1.0f / 60;
+        if (w.size() > secondsAt && !ParseSeconds(w[secondsAt], seconds))
+            return bad("bad seconds \"" + w[secondsAt] + "\"");
+        return Frames(count, seconds, error);
+    }
+    if (cmd == "click") {
+        if (w.size() != 2) return usage("click PATH");
+        return click(w[1]);
+    }
+    if (cmd == "tap") {
+        if (w.size() != 2) return usage("tap R");
+        if (!RegionButton(w[1], error)) return 2;
+        return click("Canvas/Buttons/" + w[1]);
+    }
+    if (cmd == "slider" || cmd == "toggle") {
+        const bool slider = cmd == "slider";
+        if (w.size() != 3) return usage(slider ? "slider PATH VALUE" : "toggle PATH on|off");
+        DisplayObject* o = object(w[1]);
+        if (!o) return 2;
+        if (slider ? !o->slider : !o->toggle) return bad(w[1] + " is no " + cmd);
+        float value = 0;
+        if (slider && !ParseReal(w[2], value)) return bad("bad value \"" + w[2] + "\"");
+        if (!slider && w[2] != "on" && w[2] != "off") return bad("bad state \"" + w[2] + "\" (on or off)");
+        if (!o->ActiveInHierarchy()) {
+            out_("inactive " + w[1]);
+            return 0;
+        }
+        if (slider) o->SetSliderValue(value);
+        else o->SetToggle(w[2] == "on");
+        return 0;
+    }
+    if (cmd == "dropdown") {
+        if (w.size() < 3) return usage("dropdown PATH INDEX-OR-TEXT");
+        DisplayObject* o = object(w[1]);
+        if (!o) return 2;
+        if (!o->dropdown) return bad(w[1] + " is no dropdown");
+        const std::vector<std::string>& options = o->dropdown->options;
+        const std::string choice = RestAfter(line, 2);
+        int64_t index = -1;
+        if (!ParseInt(choice, index))
+            for (size_t k = 0; k < options.size() && index < 0; ++k)
+                if (options[k] == choice) index = int64_t(k);
+        if (index < 0 || uint64_t(index) >= options.size()) return bad("no option \"" + choice + "\"");
+        if (!o->ActiveInHierarchy()) {
+            out_("inactive " + w[1]);
+            return 0;
+        }
+        o->SetDropdownValue(int32_t(index));
+        return 0;
+    }
+    if (cmd == "key") {
+        if (w.size() != 2 || w[1] != "Escape") return usage("key Escape");
+        game_.input.KeyDown(Key::Escape);
+        return 0;
+    }
+    if (cmd == "press" || cmd == "over") {
+        if (w.size() != 2) return usage(cmd == "press" ? "press R" : "over R");
+        DisplayObject* b = RegionButton(w[1], error);
+        if (!b) return 2;
+        PointTo(*b);
+        if (cmd == "press") {
+            tree.PointerDown(b->Id());
+            game_.input.MouseButton(true);
+        }
+        return 0;
+    }
+    if (cmd == "release") {
+        if (w.size() != 1) return usage("release");
+        game_.input.MouseButton(false);
+        return 0;
+    }
+    if (cmd == "ad") {
+        if (w.size() != 2) return usage("ad completed|skipped|unknown|failed");
+        bool shown = false;
+        if (w[1] == "completed") shown = s_.ads.Report(ShowCompletionState::Completed);
+        else if (w[1] == "skipped") shown = s_.ads.Report(ShowCompletionState::Skipped);
+        else if (w[1] == "unknown") shown = s_.ads.Report(ShowCompletionState::Unknown);
+        else if (w[1] == "failed") shown = s_.ads.ReportFailure(AdsShowError::Unknown, "scripted failure");
+        else return bad("bad ad outcome \"" + w[1] + "\"");
+        if (!shown) out_("no ad shown");
+        return 0;
+    }
+    if (cmd == "print") {
+        if (w.size() < 2) return usage("print NAME [INDEX]");
+        const std::string& name = w[1];
+        if (name == "owner" || name == "tint") {
+            if (w.size() != 3) return usage(name == "owner" ? "print owner R" : "print tint R");
+            if (!RegionButton(w[2], error)) return 2;
+            const int32_t r = int32_t(std::strtol(w[2].c_str(), nullptr, 10));
+            const std::string value =
+                name == "owner" ? std::to_string(g.ColorToNationID(g.RegionColor(r))) : ToHex(g.RegionColor(r));
+            out_(name + "[" + w[2] + "] = " + value);
+            return 0;
+        }
+        if (name == "text" || name == "active") {
+            if (w.size() != 3) return usage(name == "text" ? "print text PATH" : "print active PATH");
+            DisplayObject* o = object(w[2]);
+            if (!o) return 2;
+            if (name == "text" && !o->text) return bad(w[2] + " has no text");
+            const std::string value = name == "text" ? o->text->text : o->ActiveInHierarchy() ? "true" : "false";
+            out_(name + "[" + w[2] + "] = " + value);
+            return 0;
+        }
+        if (w.size() > 3) return usage("print NAME [INDEX]");
+        int64_t index = 0;
+        if (w.size() == 3 && !ParseInt(w[2], index)) return bad("bad index \"" + w[2] + "\"");
+        std::string value;
+        if (!FormatStateField(g, name, w.size() == 3 ? &index : nullptr, value, error)) return 2;
+        out_(w.size() == 3 ? name + "[" + w[2] + "] = " + value : name + " = " + value);
+        return 0;
+    }
+    if (cmd == "newgame") {
+        int64_t choice = 0;
+        if (w.size() != 2 || !ParseInt(w[1], choice) || choice < 0 || choice > kNationCount)
+            return usage("newgame N (0 random, 1..160 a nation as in the menu)");
+        // A testing aid until scripts can use the game menu: New Game without the menu's steps.
+        g.NewGame(int32_t(choice));
+        g.escapeMenuOpen = false;
+        tree.HideWithChildren(g.QuitMenu->Id());
+        return Flush(error);
+    }
+    return bad("unknown command \"" + cmd + "\"");
+}
+
+int ScriptRunner::Run(const std::string& script, std::string& error) {
+    std::istringstream in(script);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (int rc = RunLine(line, error)) {
+            error = "line " + std::to_string(number) + ": " + error;
+            return rc;
+        }
+    }
+    return 0;
+}
+
+int RunScriptFile(const std::string& path, uint64_t seed, const std::string& prefsPath, const ScriptRunner::Output& out,
+                  std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read " + path;
+        return 1;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+
+    MapData map;
+    if (!LoadGameMap(map, error)) return 1;
+    std::unique_ptr<PreferenceStore> prefs;
+    if (prefsPath.empty()) {
+        prefs = std::make_unique<MemoryPreferenceStore>();
+    } else {
+        auto store = std::make_unique<FilePreferenceStore>(prefsPath);
+        if (!store->Open(error)) return 1;
+        prefs = std::move(store);
+    }
+    ScriptSession session(map, *prefs, seed);
+    ScriptRunner runner(session, out);
+    const int rc = runner.Run(text.str(), error);
+    if (rc) error = path + ": " + error;
+    return rc;
+}
+
+}  // namespace conquest

@@ -1,0 +1,192 @@
+// The state record by name: one accessor per field of GameScript, for the script's `print`.
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Script.h"
+
+namespace conquest {
+
+namespace {
+
+std::string Fmt(const GameScript&, int32_t v) { return std::to_string(v); }
+std::string Fmt(const GameScript&, bool v) { return v ? "true" : "false"; }
+std::string Fmt(const GameScript&, float v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.9g", double(v));
+    return buf;
+}
+std::string Fmt(const GameScript&, Color c) { return ToHex(c); }
+std::string Fmt(const GameScript&, Tint t) { return ToHex(ToColor(t)); }
+std::string Fmt(const GameScript&, const std::string& s) { return s; }
+std::string Fmt(const GameScript& g, Vec2 v) { return "(" + Fmt(g, v.x) + ", " + Fmt(g, v.y) + ")"; }
+std::string Fmt(const GameScript& g, Vec3 v) {
+    return "(" + Fmt(g, v.x) + ", " + Fmt(g, v.y) + ", " + Fmt(g, v.z) + ")";
+}
+// Interface references print as their display path.
+std::string Fmt(const GameScript& g, const DisplayObject* o) { return o ? g.tree.PathOf(o->Id()) : "null"; }
+std::string Fmt(const GameScript& g, const Camera* c) {
+    return c ? "position " + Fmt(g, c->position) + " size " + Fmt(g, c->orthographicSize) : "null";
+}
+
+template <class T>
+std::string Fmt(const GameScript& g, const std::vector<T>& v);
+
+template <class C>
+std::string FmtAll(const GameScript& g, const C& c) {
+    std::string s = "[";
+    for (size_t i = 0; i < std::size(c); ++i) s += (i ? ", " : "") + Fmt(g, c[i]);
+    return s + "]";
+}
+template <class T>
+std::string Fmt(const GameScript& g, const std::vector<T>& v) {
+    return FmtAll(g, v);
+}
+
+using Accessor = std::function<bool(const GameScript&, const int64_t* index, std::string& value, std::string& error)>;
+
+struct Field {
+    const char* name;
+    Accessor get;
+};
+
+template <class Get>
+Accessor Scalar(Get get) {
+    return [get](const GameScript& g, const int64_t* index, std::string& value, std::string& error) {
+        if (index) {
+            error = "takes no index";
+            return false;
+        }
+        value = Fmt(g, get(g));
+        return true;
+    };
+}
+
+// Lists and arrays: one element by index, or all of them.
+template <class Get>
+Accessor List(Get get) {
+    return [get](const GameScript& g, const int64_t* index, std::string& value, std::string& error) {
+        const auto& c = get(g);
+        if (!index) {
+            value = FmtAll(g, c);
+            return true;
+        }
+        const size_t n = std::size(c);
+        if (*index < 0 || uint64_t(*index) >= n) {
+            error = "index " + std::to_string(*index) + " out of range (" + std::to_string(n) + " entries)";
+            return false;
+        }
+        value = Fmt(g, c[size_t(*index)]);
+        return true;
+    };
+}
+
+#define S(f) Field{#f, Scalar([](const GameScript& g) -> const auto& { return g.f; })},
+#define L(f) Field{#f, List([](const GameScript& g) -> const auto& { return g.f; })},
+#define C(f) S(f)
+
+// Every field of the record, grouped as GameScript.h groups them. Not here: the platform
+// services, the behaviours attached to the buttons (buttonSelects) and the camera controller.
+const std::vector<Field>& Fields() {
+    static const std::vector<Field> fields = {
+        // world tables
+        S(RegN) L(NationsColors) L(CountryName) L(everyFirstRegion) L(densityPerCountry) L(Territory)
+        // one field per nation colour
+        C(PortugalColor) C(SpainColor) C(FranceColor) C(ItalyColor) C(SwitzerlandColor) C(BelguimColor)
+        C(NetherlandsColor) C(GreatBritainColor) C(IrelandColor) C(IcelandColor) C(GermanyColor) C(DenmarkColor)
+        C(AustriaColor) C(CzechColor) C(SloveniaColor) C(PolandColor) C(SlovakiaColor) C(HungaryColor)
+        C(CroatiaColor) C(BosniaAndHerzegovinaColor) C(SerbiaColor) C(MontenegroColor) C(KosovoColor)
+        C(AlbaniaColor) C(NorthMacedoniaColor) C(GreeceColor) C(BulgariaColor) C(RomaniaColor) C(MoldovaColor)
+        C(UkraineColor) C(BelarusColor) C(LithuaniaColor) C(LatviaColor) C(EstoniaColor) C(RussiaColor)
+        C(FinlandColor) C(SwedenColor) C(NorwayColor) C(GeorgiaColor) C(ArmeniaColor) C(AzerbaijanColor)
+        C(TurkeyColor) C(SyriaColor) C(IraqColor) C(IranColor) C(LebanonColor) C(IsraelColor) C(PalestineColor)
+        C(JordanColor) C(SaudiArabiaColor) C(KuwaitColor) C(QatarColor) C(UAEColor) C(OmanColor) C(YemenColor)
+        C(KazakhstanColor) C(TurkmenistanColor) C(UzbekistanColor) C(KyrgyzstanColor) C(TajikistanColor)
+        C(AfghanistanColor) C(PakistanColor) C(MongoliaColor) C(ChinaColor) C(NepalColor) C(BhutanColor)
+        C(IndiaColor) C(NorthKoreaColor) C(SouthKoreaColor) C(JapanColor) C(BangladeshColor) C(MyanmarColor)
+        C(ThailandColor) C(LaosColor) C(CambodiaColor) C(VietnamColor) C(MalaysiaColor) C(IndonesiaColor)
+        C(PapuaNewGuineaColor) C(PhilippinesColor) C(SriLankaColor) C(GreenlandColor) C(CanadaColor) C(USAColor)
+        C(MexicoColor) C(GuatemalaColor) C(BelizeColor) C(ElSalvadorColor) C(HondurasColor) C(NicaraguaColor)
+        C(CostaRicaColor) C(PanamaColor) C(CubaColor) C(HaitiColor) C(DominicanRepublicColor) C(PuertoRicoColor)
+        C(ColombiaColor) C(VenezuelaColor) C(BrasilColor) C(GuyanaColor) C(SurinameColor) C(FrenchGuianaColor)
+        C(PeruColor) C(EcuadorColor) C(BoliviaColor) C(ParaguayColor) C(ArgentinaColor) C(UruguayColor)
+        C(ChileColor) C(AustraliaColor) C(NewZealandColor) C(EgyptColor) C(LibyaColor) C(SudanColor)
+        C(TunisiaColor) C(AlgeriaColor) C(MoroccoColor) C(ChadColor) C(NigerColor) C(MaliColor) C(BurkinaFasoColor)
+        C(MauritaniaColor) C(WesternSaharaColor) C(SenegalColor) C(GuineaBissauColor) C(GuineaColor)
+        C(SierraLeoneColor) C(LiberiaColor) C(IvoryCoastColor) C(GhanaColor) C(TogoColor) C(BeninColor)
+        C(NigeriaColor) C(CameroonColor) C(CentralAfricanRepublicColor) C(SouthSudanColor) C(EritreaColor)
+        C(EthiopiaColor) C(DjiboutiColor) C(SomaliaColor) C(KenyaColor) C(UgandaColor) C(CongoColor)
+        C(EquatorialGuineaColor) C(GabonColor) C(RepublicOfTheCongoColor) C(RwandaColor) C(BurundiColor)
+        C(TanzaniaColor) C(AngolaColor) C(ZambiaColor) C(MalawiColor) C(MozambiqueColor) C(ZimbabweColor)
+        C(BotswanaColor) C(NamibiaColor) C(SouthAfricaColor) C(LesothoColor) C(EswatiniColor) C(MadagascarColor)
+        // special colours
+        S(MyColor) S(MoveColor) S(NullColor) S(EmpireColor) S(PowerColor)
+        // per region
+        L(RegArmy) L(RegStronghold) L(RegOrigColor) L(RegNativeColor) L(RegCurrentColorIndex) L(Rival)
+        L(RegNeedHelp) L(densityPerRegion) L(regSize) L(countMine) L(RegionImage) L(RegButton) L(ArmyText)
+        L(RegVisible) L(RegTexture) L(increased)
+        // per nation
+        L(militarismPerCountry) L(militaryPower) L(MobilizationTokens) L(myAllies)
+        // player and game
+        S(MyColorIndex) S(randNat) S(selectedCountry) S(difficulty) S(diffP) S(rounds) S(peaceNum) S(youWon)
+        S(youLost) S(gameOver) S(escapeMenuOpen) S(autoWar) L(sortedCountries)
+        // selection and commands
+        S(attackInitiator) S(attackInit) S(attackedRegion) S(initiatorArmy) S(troopsToSend) S(attackPlanned)
+        S(targetsRed) S(troopsMenuOpen) S(allyStatus) S(allyCost) S(allyTargetColor) L(allNeighbouringRegions)
+        S(reqruitNum) S(reqruitedTroops) S(reqruitedTroopsToBeDeployed) S(canBeReqruited) S(timeBeforeReqruit)
+        S(mouseOverArmy) S(mouseOverRegNum) S(armyDragStarted) S(timeElapsedToDrag) L(draggedArmiesIDs)
+        S(draggedArmiesSum) S(draggedArmyAttack) S(draggedArmyToEnemyID)
+        // tuning
+        S(powerDifLimit) S(chinaPeacefulness) S(indiaPeacefulness) S(stepM) S(minMilitarism) S(powerIncrease)
+        S(powerDecrease) S(strongholdMin) S(strongholdMax) S(adsInterval) S(timeToWaitBeforeDrag) S(lineWidth)
+        S(indent) S(ResThreshold)
+        // working state of the turn
+        L(shuffledCountriesList) S(empireEmerging) S(troopsToLeave) S(startTime) S(endTime) S(timeElapsed)
+        S(waitTime) S(time1) S(time2) S(time3) S(time4) S(time5) S(time6) S(time7) S(time8) S(time9) S(time10)
+        S(time11) S(time12) S(time13) S(time14) S(time15) S(totalTime)
+        // per frame, camera and detail
+        S(ZoomAndPanAllowed) S(canSelect) S(powerScale) S(needToMoveCamera) S(startCam) S(endCam) S(startX)
+        S(startY) S(endX) S(endY) S(prevX) S(prevY) S(sizeX) S(cameraSize) S(isOverThreshold) S(camLastPosition)
+        S(camLastSize) L(visibleRegions) L(previousVisibleRegions) S(countDown) S(shouldUnload) S(countR)
+        L(corners) L(camCorners) S(imageRT) S(cameraMoving) S(cameraStoppedMoving) S(countC)
+        // advertising
+        S(rewardedAdUnitId) S(adGameId) S(TestMode)
+        // interface references
+        S(Map) S(ToSendPanel) S(QuitMenu) S(PowerFiller) S(SendButton) S(NextTurnButton) S(QuitButton)
+        S(ResumeButton) S(NewGameButton) S(ReqruitButton) S(AllianceButton) S(SendMenuCloseButton)
+        S(GatherTroopsButton) S(MenuButton) S(StrongholdButton) S(CancelButton) S(AllianceText) S(WinText)
+        S(YourCountry) S(ReqruitButtonText) S(PowerText) S(ToSendSlider) S(MyFlag) S(ArmyPower)
+        S(CountriesDropdown) S(TroopsToSendText) L(CountriesConturs) S(mainCamera) S(towerTemplate)
+        S(StrongholdOn) S(StrongholdOff) S(myLine)
+    };
+    return fields;
+}
+
+#undef S
+#undef L
+#undef C
+
+}  // namespace
+
+bool FormatStateField(const GameScript& g, const std::string& name, const int64_t* index, std::string& value,
+                      std::string& error) {
+    for (const Field& f : Fields())
+        if (name == f.name) {
+            if (f.get(g, index, value, error)) return true;
+            error = name + ": " + error;
+            return false;
+        }
+    error = "no field \"" + name + "\"";
+    return false;
+}
+
+std::vector<std::string> StateFieldNames() {
+    std::vector<std::string> names;
+    for (const Field& f : Fields()) names.push_back(f.name);
+    return names;
+}
+
+}  // namespace conquest

@@ -1,0 +1,218 @@
+// The module's entry points with their types, and the few helpers that move strings and arrays
+// across the boundary.
+import { Wasi } from "./wasi";
+
+export interface CoreExports {
+  memory: WebAssembly.Memory;
+  _initialize(): void;
+  cq_alloc(size: number): number;
+  cq_free(ptr: number): void;
+  cq_str_len(): number;
+  cq_load_map(ptr: number, size: number): number;
+  cq_error(): number;
+  cq_prefs_parse(ptr: number, size: number): number;
+  cq_prefs_record(): number;
+  cq_prefs_flush(): number;
+  cq_prefs_writes(): number;
+  cq_prefs_has(ptr: number, len: number): number;
+  cq_create(seedLo: number, seedHi: number, w: number, h: number, touch: number, utcOffsetMin: number): number;
+  cq_start(): void;
+  cq_frame(dt: number): void;
+  cq_stand_in(): number;
+  cq_quit_requested(): number;
+  cq_save_if_playing(): number;
+  cq_state_hash(): bigint;
+  cq_replay(ptr: number, len: number): number;
+  cq_resize(w: number, h: number): void;
+  cq_set_touch_platform(touch: number): void;
+  cq_mouse_move(x: number, y: number): void;
+  cq_mouse_button(down: number): void;
+  cq_wheel(notches: number): void;
+  cq_key_escape(): void;
+  cq_touch_down(finger: number, x: number, y: number): void;
+  cq_touch_move(finger: number, x: number, y: number): void;
+  cq_touch_up(finger: number, canceled: number): void;
+  cq_click(id: number): number;
+  cq_pointer_enter(id: number): void;
+  cq_pointer_exit(id: number): void;
+  cq_pointer_down(id: number): void;
+  cq_set_slider(id: number, v: number): void;
+  cq_set_toggle(id: number, on: number): void;
+  cq_set_dropdown(id: number, v: number): void;
+  cq_object_count(): number;
+  cq_root_count(): number;
+  cq_root(i: number): number;
+  cq_find(ptr: number, len: number): number;
+  cq_take_changes(): number;
+  cq_pairs(): number;
+  cq_alive(id: number): number;
+  cq_active_self(id: number): number;
+  cq_active(id: number): number;
+  cq_parent(id: number): number;
+  cq_child_count(id: number): number;
+  cq_child(id: number, i: number): number;
+  cq_name(id: number): number;
+  cq_path(id: number): number;
+  cq_components(id: number): number;
+  cq_rect(id: number): number;
+  cq_tint(id: number): number;
+  cq_sprite(id: number): number;
+  cq_fill(id: number): number;
+  cq_text(id: number): number;
+  cq_text_color(id: number): number;
+  cq_slider(id: number): number;
+  cq_toggle(id: number): number;
+  cq_dropdown_count(id: number): number;
+  cq_dropdown_option(id: number, i: number): number;
+  cq_dropdown_value(id: number): number;
+  cq_picture(id: number): number;
+  cq_line_count(id: number): number;
+  cq_line_points(id: number): number;
+  cq_line_style(id: number): number;
+  cq_take_sprite_events(): number;
+  cq_sprite_count(): number;
+  cq_sprite_loaded(s: number): number;
+  cq_sprite_region(s: number): number;
+  cq_sprite_detail(s: number): number;
+  cq_sprite_path(s: number): number;
+  cq_region_count(): number;
+  cq_region_box(r: number): number;
+  cq_outline_ring_count(r: number, detail: number): number;
+  cq_outline_ring_starts(r: number, detail: number): number;
+  cq_outline_point_count(r: number, detail: number): number;
+  cq_outline_points(r: number, detail: number): number;
+  cq_map_bounds(): number;
+  cq_camera(): number;
+  cq_region_army(r: number): number;
+  cq_region_owner(r: number): number;
+  cq_player_nation(): number;
+  cq_menu_open(): number;
+  cq_audio(): number;
+  cq_ad_showing(): number;
+  cq_ad_unit(): number;
+  cq_ad_finish(completed: number): number;
+  cq_set_camera(x: number, y: number, size: number): void;
+}
+
+// Component bits of cq_components.
+export const C_IMAGE = 1, C_BUTTON = 2, C_TEXT = 4, C_SLIDER = 8, C_TOGGLE = 16, C_DROPDOWN = 32, C_LINE = 64;
+// ChangeBit values of the display tree.
+export const CH_CREATED = 1, CH_DESTROYED = 2, CH_ACTIVE = 4, CH_CHILDREN = 8, CH_RECT = 16, CH_TINT = 32,
+  CH_SPRITE = 64, CH_FILL = 128, CH_TEXT = 256, CH_VALUE = 512, CH_OPTIONS = 1024, CH_PICTURE = 2048, CH_LINE = 4096;
+
+export interface Rect {
+  w: number;
+  h: number;
+  lx: number;
+  ly: number;
+  wx: number;
+  wy: number;
+  wz: number;
+}
+
+export class Core {
+  readonly x: CoreExports;
+  private readonly enc = new TextEncoder();
+  private readonly dec = new TextDecoder();
+
+  constructor(instance: WebAssembly.Instance) {
+    this.x = instance.exports as unknown as CoreExports;
+  }
+
+  static async instantiate(bytes: BufferSource, wasi: Wasi, storeRecord: (record: string) => boolean): Promise<Core> {
+    let core: Core | null = null;
+    const imports: WebAssembly.Imports = {
+      wasi_snapshot_preview1: wasi.imports as unknown as WebAssembly.ModuleImports,
+      conquest: {
+        store_record: (ptr: number, len: number): number => (core && storeRecord(core.readString(ptr, len)) ? 1 : 0),
+      },
+    };
+    const { instance } = await WebAssembly.instantiate(bytes, imports);
+    core = new Core(instance);
+    wasi.memory = core.x.memory;
+    core.x._initialize();
+    return core;
+  }
+
+  readString(ptr: number, len: number): string {
+    return this.dec.decode(new Uint8Array(this.x.memory.buffer, ptr, len));
+  }
+  // A string returned by an export (pointer, length in cq_str_len).
+  str(ptr: number): string {
+    return this.readString(ptr, this.x.cq_str_len());
+  }
+  f32(ptr: number, count: number): Float32Array {
+    return new Float32Array(this.x.memory.buffer, ptr, count);
+  }
+  i32(ptr: number, count: number): Int32Array {
+    return new Int32Array(this.x.memory.buffer, ptr, count);
+  }
+  u32(ptr: number, count: number): Uint32Array {
+    return new Uint32Array(this.x.memory.buffer, ptr, count);
+  }
+  // Runs `fn` with `data` copied into module memory.
+  withBytes<T>(data: Uint8Array, fn: (ptr: number, len: number) => T): T {
+    const ptr = this.x.cq_alloc(data.length);
+    new Uint8Array(this.x.memory.buffer, ptr, data.length).set(data);
+    try {
+      return fn(ptr, data.length);
+    } finally {
+      this.x.cq_free(ptr);
+    }
+  }
+  withString<T>(s: string, fn: (ptr: number, len: number) => T): T {
+    return this.withBytes(this.enc.encode(s), fn);
+  }
+
+  find(path: string): number {
+    return this.withString(path, (p, l) => this.x.cq_find(p, l));
+  }
+  name(id: number): string {
+    return this.str(this.x.cq_name(id));
+  }
+  path(id: number): string {
+    return this.str(this.x.cq_path(id));
+  }
+  text(id: number): string {
+    return this.str(this.x.cq_text(id));
+  }
+  rect(id: number): Rect {
+    const s = this.f32(this.x.cq_rect(id), 8);
+    return { w: s[0], h: s[1], lx: s[2], ly: s[3], wx: s[5], wy: s[6], wz: s[7] };
+  }
+  tint(id: number): [number, number, number, number] {
+    const s = this.f32(this.x.cq_tint(id), 4);
+    return [s[0], s[1], s[2], s[3]];
+  }
+  textColor(id: number): [number, number, number, number] {
+    const s = this.f32(this.x.cq_text_color(id), 4);
+    return [s[0], s[1], s[2], s[3]];
+  }
+  children(id: number): number[] {
+    const n = this.x.cq_child_count(id);
+    const out: number[] = [];
+    for (let i = 0; i < n; i++) out.push(this.x.cq_child(id, i));
+    return out;
+  }
+  roots(): number[] {
+    const out: number[] = [];
+    for (let i = 0; i < this.x.cq_root_count(); i++) out.push(this.x.cq_root(i));
+    return out;
+  }
+  // Pairs of the change feed or the sprite events.
+  pairs(count: number): Int32Array {
+    return count > 0 ? this.i32(this.x.cq_pairs(), count * 2).slice() : new Int32Array(0);
+  }
+  stateHash(): string {
+    return this.x.cq_state_hash().toString(16).padStart(16, "0");
+  }
+  replay(script: string): string {
+    return this.withString(script, (p, l) => this.str(this.x.cq_replay(p, l)));
+  }
+}
+
+// A tint as a CSS colour.
+export function cssColor(t: ArrayLike<number>): string {
+  const c = (v: number) => Math.round(Math.min(1, Math.max(0, v)) * 255);
+  return `rgba(${c(t[0])},${c(t[1])},${c(t[2])},${Math.min(1, Math.max(0, t[3]))})`;
+}

@@ -1,0 +1,278 @@
+// The page: loads the core and the map with a progress bar, starts the game, and runs one frame
+// per animation frame: input in, core frame, change feed out to the canvas map and the HTML
+// interface, then storage, sound, the advertisement overlay and quitting.
+import { CH_CREATED, Core } from "./core";
+import { MapInput } from "./input";
+import { MapView, type View } from "./map";
+import { UiMirror } from "./ui";
+import { Wasi } from "./wasi";
+
+declare const __HAS_THEME__: boolean;
+
+const PREFS_KEY = "conquest.prefs";
+const AD_SECONDS = 5;
+
+const $ = <T extends HTMLElement>(id: string): T => {
+  const e = document.getElementById(id);
+  if (!e) throw new Error(`page lacks #${id}`);
+  return e as T;
+};
+
+const logLines: string[] = [];
+function logLine(line: string): void {
+  logLines.push(line);
+  if (logLines.length > 500) logLines.shift();
+  console.log(`[core] ${line}`);
+}
+
+function setProgress(fraction: number, label: string): void {
+  $("progress-fill").style.setProperty("--p", String(Math.max(0, Math.min(1, fraction))));
+  $("progress-label").textContent = label;
+}
+
+// Fetches with progress; `optional` turns a missing file (404) into null.
+async function fetchBytes(url: string, onBytes: (n: number, total: number) => void, optional = false): Promise<Uint8Array<ArrayBuffer> | null> {
+  const res = await fetch(url);
+  if (!res.ok) {
+    if (optional && res.status === 404) return null;
+    throw new Error(`${url}: ${res.status} ${res.statusText}`);
+  }
+  const total = Number(res.headers.get("Content-Length") ?? 0);
+  if (!res.body) return new Uint8Array(await res.arrayBuffer());
+  const reader = res.body.getReader();
+  const parts: Uint8Array<ArrayBuffer>[] = [];
+  let n = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    parts.push(value);
+    n += value.length;
+    onBytes(n, total);
+  }
+  const out = new Uint8Array(n);
+  let at = 0;
+  for (const p of parts) {
+    out.set(p, at);
+    at += p.length;
+  }
+  return out;
+}
+
+function readStoredRecord(): string | null {
+  try {
+    return localStorage.getItem(PREFS_KEY);
+  } catch {
+    return null;
+  }
+}
+function storeRecord(record: string): boolean {
+  try {
+    localStorage.setItem(PREFS_KEY, record);
+    return true;
+  } catch (e) {
+    logLine(`could not write the saved game to local storage: ${String(e)}`);
+    return false;
+  }
+}
+
+function seedFromUrl(): number {
+  const s = new URLSearchParams(location.search).get("seed");
+  if (s !== null && /^\d{1,9}$/.test(s)) return Number(s);
+  return (Math.random() * 0xffffffff) >>> 0;
+}
+
+async function boot(): Promise<void> {
+  const touch = window.matchMedia("(pointer: coarse)").matches;
+  document.documentElement.classList.toggle("touch", touch);
+  let wasmBytes = 0, mapBytes = 0, wasmTotal = 1, mapTotal = 1;
+  const report = () => setProgress((wasmBytes + mapBytes) / Math.max(1, wasmTotal + mapTotal), "Loading the world…");
+  const [wasm, mapAsset] = await Promise.all([
+    fetchBytes("conquest.wasm", (n, t) => ((wasmBytes = n), (wasmTotal = t || n), report())),
+    fetchBytes("content/world.map", (n, t) => ((mapBytes = n), (mapTotal = t || n), report()), true),
+  ]);
+  setProgress(0.95, "Starting…");
+
+  const wasi = new Wasi((line) => logLine(line));
+  if (!wasm) throw new Error("conquest.wasm is missing");
+  const core = await Core.instantiate(wasm, wasi, storeRecord);
+  const x = core.x;
+
+  const mapStatus = mapAsset ? core.withBytes(mapAsset, (p, l) => x.cq_load_map(p, l)) : x.cq_load_map(0, 0);
+  if (mapStatus < 0) throw new Error(`the world map is damaged: ${core.str(x.cq_error())}`);
+
+  const stored = readStoredRecord();
+  if (stored !== null && !core.withString(stored, (p, l) => x.cq_prefs_parse(p, l)))
+    logLine("the stored saved game was damaged and has been set aside; starting fresh");
+
+  const canvas = $<HTMLCanvasElement>("map");
+  const cssW = () => window.innerWidth, cssH = () => window.innerHeight;
+  const seed = seedFromUrl();
+  if (!x.cq_create(seed >>> 0, 0, cssW(), cssH(), touch ? 1 : 0, -new Date().getTimezoneOffset()))
+    throw new Error("the core could not be created");
+  x.cq_start();
+
+  const map = new MapView(core, canvas);
+  const ui = new UiMirror(core, $("ui"), (s) => core.str(x.cq_sprite_path(s)));
+  const view = (): View => {
+    const c = core.f32(x.cq_camera(), 4);
+    return { x: c[0], y: c[1], size: c[2], cssW: cssW(), cssH: cssH(), dpr: window.devicePixelRatio || 1 };
+  };
+  const input = new MapInput(core, map, canvas, view);
+  if (x.cq_stand_in()) $("stand-in").hidden = false;
+
+  // --- sound: starts with the first gesture, follows the core's player (the sound toggle)
+  const audio = __HAS_THEME__ ? new Audio("content/audio/theme.ogg") : null;
+  if (audio) audio.loop = true;
+  let audioPlays = -1;
+  const syncAudio = () => {
+    if (!audio) return;
+    const a = core.f32(x.cq_audio(), 3);
+    audio.volume = Math.max(0, Math.min(1, a[1]));
+    if (a[0] && input.gestureSeen) {
+      if (a[2] !== audioPlays || audio.paused) {
+        if (a[2] !== audioPlays) audio.currentTime = 0;
+        audioPlays = a[2];
+        audio.play().catch(() => {});
+      }
+    } else if (!a[0] && !audio.paused) {
+      audio.pause();
+    }
+  };
+  input.onGesture = syncAudio;
+
+  // --- the demonstration advertisement
+  const adLayer = $("ad");
+  let adTimer = 0;
+  const finishAd = (completed: boolean) => {
+    window.clearInterval(adTimer);
+    adLayer.hidden = true;
+    x.cq_ad_finish(completed ? 1 : 0);
+  };
+  $("ad-skip").addEventListener("click", () => finishAd(false));
+  $("ad-claim").addEventListener("click", () => finishAd(true));
+  const syncAd = () => {
+    if (!x.cq_ad_showing() || !adLayer.hidden) return;
+    let left = AD_SECONDS;
+    adLayer.hidden = false;
+    $("ad-claim").hidden = true;
+    $("ad-count").textContent = String(left);
+    adTimer = window.setInterval(() => {
+      left--;
+      $("ad-count").textContent = String(Math.max(0, left));
+      if (left <= 0) {
+        window.clearInterval(adTimer);
+        $("ad-claim").hidden = false;
+      }
+    }, 1000);
+  };
+
+  // --- leaving: the page hidden or closed counts as quitting, so a game in play is saved first
+  const saveNow = (): boolean => {
+    x.cq_save_if_playing();
+    return x.cq_prefs_flush() === 1;
+  };
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") saveNow();
+  });
+  window.addEventListener("pagehide", () => saveNow());
+
+  let running = true;
+  const quitIfAsked = () => {
+    if (!x.cq_quit_requested()) return;
+    running = false;
+    const saved = x.cq_prefs_flush() === 1;
+    $("quit-message").textContent = saved
+      ? "Game saved, you can close this tab."
+      : "The game could not be saved: this browser's storage is full or blocked.";
+    $("quit").hidden = false;
+  };
+
+  window.addEventListener("resize", () => {
+    x.cq_resize(cssW(), cssH());
+    ui.fit();
+    map.dirty = true;
+  });
+
+  // --- the frame loop
+  let last = performance.now();
+  let frameCount = 0;
+  let paused = false;
+  const pump = () => {
+    const changes = x.cq_take_changes();
+    const feed = core.pairs(changes);
+    for (let i = 0; i < feed.length; i += 2) {
+      const id = feed[i], bits = feed[i + 1];
+      if (!map.change(id, bits) && !ui.change(id, bits) && bits & CH_CREATED) map.dirty = true;
+    }
+    const events = x.cq_take_sprite_events();
+    const ev = core.pairs(events);
+    for (let i = 0; i < ev.length; i += 2) map.spriteEvent(ev[i], ev[i + 1] === 1);
+    map.draw(view());
+    if (x.cq_prefs_flush() !== 1) $("storage-warning").hidden = false;
+    syncAudio();
+    syncAd();
+    quitIfAsked();
+  };
+  const tick = (now: number) => {
+    if (!running) return;
+    const dt = Math.min(0.1, Math.max(0, (now - last) / 1000));
+    last = now;
+    if (!paused) {
+      x.cq_frame(dt);
+      frameCount++;
+      pump();
+    }
+    requestAnimationFrame(tick);
+  };
+  pump();
+  $("loading").hidden = true;
+  (window as unknown as { conquestReadyAt: number }).conquestReadyAt = performance.now();
+  document.body.classList.add("ready");
+  requestAnimationFrame((now) => {
+    last = now;
+    tick(now);
+  });
+
+  // Hooks for the browser tests and the benchmarks.
+  (window as unknown as { conquest: unknown }).conquest = {
+    core,
+    seed,
+    log: logLines,
+    hash: () => core.stateHash(),
+    replay: (script: string) => core.replay(script),
+    frames: () => frameCount,
+    drawnFrames: () => map.frames,
+    loadedPaths: () => map.loadedPathCount(),
+    regionPoint: (r: number) => map.labelScreenPoint(r, view()),
+    regionAt: (cx: number, cy: number, type: string) => input.regionAt(cx, cy, type),
+    army: (r: number) => x.cq_region_army(r),
+    owner: (r: number) => x.cq_region_owner(r),
+    player: () => x.cq_player_nation(),
+    camera: () => view(),
+    prefsWrites: () => x.cq_prefs_writes(),
+    // Stops the loop so a test can step frames itself.
+    pause: (p: boolean) => (paused = p),
+    step: (n: number, dt = 1 / 60) => {
+      for (let i = 0; i < n; i++) {
+        x.cq_frame(dt);
+        frameCount++;
+        pump();
+      }
+    },
+    ready: true,
+  };
+}
+
+function registerServiceWorker(): void {
+  if ("serviceWorker" in navigator && location.protocol !== "file:")
+    navigator.serviceWorker.register("sw.js").catch((e: unknown) => logLine(`offline cache unavailable: ${String(e)}`));
+}
+
+boot()
+  .then(registerServiceWorker)
+  .catch((e: unknown) => {
+    setProgress(1, "");
+    $("load-error").textContent = `The game could not start: ${e instanceof Error ? e.message : String(e)}`;
+    $("load-error").hidden = false;
+    console.error(e);
+  });

@@ -1,0 +1,222 @@
+// The interface as HTML mirrored from the display tree: one element per display object of the
+// interface roots, rebuilt piecewise from the change feed. Objects the stylesheet knows by path
+// get the game's own layout; anything else is placed by its rect on the 1920 x 1080 reference
+// canvas, so new content (the tutorial, say) shows up without host changes.
+import { C_BUTTON, C_DROPDOWN, C_IMAGE, C_SLIDER, C_TEXT, C_TOGGLE, CH_ACTIVE, CH_CHILDREN, CH_CREATED, CH_DESTROYED,
+  CH_FILL, CH_OPTIONS, CH_PICTURE, CH_RECT, CH_TEXT, CH_TINT, CH_VALUE, Core, cssColor } from "./core";
+
+// Laid out by the stylesheet rather than by rect.
+const KNOWN = new Set([
+  "InputCanvas/TroopsToSendPanel",
+  "InputCanvas/NextTurnButton",
+  "InputCanvas/ReqruitButton",
+  "InputCanvas/GatherTroopsButton",
+  "InputCanvas/StrongholdButton",
+  "InputCanvas/CancelButton",
+  "InputCanvas/Flag",
+  "InputCanvas/PowerBar",
+  "InputCanvas/Infopanel",
+  "InputCanvas/EscapeMenu",
+]);
+
+// Roots drawn on the canvas or never shown.
+const NOT_MIRRORED = new Set(["Canvas", "Main Camera", "Templates"]);
+
+const REF_W = 1920, REF_H = 1080;
+
+export class UiMirror {
+  private readonly el = new Map<number, HTMLElement>();
+  private readonly control = new Map<number, HTMLInputElement | HTMLSelectElement>();
+  private readonly known = new Set<number>();
+  readonly layer: HTMLElement;
+
+  constructor(private readonly core: Core, host: HTMLElement, private readonly pictureName: (sprite: number) => string) {
+    this.layer = host;
+    for (const root of core.roots()) {
+      const name = core.name(root);
+      if (NOT_MIRRORED.has(name)) continue;
+      const e = this.build(root, null);
+      e.classList.add("root");
+      host.append(e);
+    }
+    this.fit();
+  }
+
+  // Reference-canvas units per CSS pixel for the free layout.
+  fit(): void {
+    const u = Math.min(window.innerWidth / REF_W, window.innerHeight / REF_H);
+    this.layer.style.setProperty("--u", `${u}px`);
+  }
+
+  has(id: number): boolean {
+    return this.el.has(id);
+  }
+
+  private build(id: number, parent: HTMLElement | null): HTMLElement {
+    const core = this.core, x = core.x;
+    const comps = x.cq_components(id);
+    const path = core.path(id);
+    const name = core.name(id);
+    let e: HTMLElement;
+    if (comps & C_DROPDOWN) {
+      const wrap = document.createElement("label");
+      const sel = document.createElement("select");
+      sel.addEventListener("change", () => x.cq_set_dropdown(id, sel.selectedIndex));
+      wrap.append(sel);
+      this.control.set(id, sel);
+      e = wrap;
+    } else if (comps & C_SLIDER) {
+      const wrap = document.createElement("div");
+      const input = document.createElement("input");
+      input.type = "range";
+      input.step = "any";
+      input.addEventListener("input", () => x.cq_set_slider(id, Number(input.value)));
+      wrap.append(input);
+      this.control.set(id, input);
+      e = wrap;
+    } else if (comps & C_TOGGLE) {
+      const wrap = document.createElement("label");
+      const input = document.createElement("input");
+      input.type = "checkbox";
+      input.addEventListener("change", () => x.cq_set_toggle(id, input.checked ? 1 : 0));
+      wrap.append(input);
+      this.control.set(id, input);
+      e = wrap;
+    } else if (comps & C_BUTTON) {
+      const b = document.createElement("button");
+      b.type = "button";
+      b.addEventListener("click", (ev) => {
+        ev.stopPropagation();
+        x.cq_click(id);
+      });
+      e = b;
+    } else {
+      e = document.createElement(parent instanceof HTMLButtonElement ? "span" : "div");
+    }
+    e.classList.add("obj");
+    if (comps & C_IMAGE) e.classList.add("image");
+    if (comps & C_TEXT) e.classList.add("text");
+    e.dataset.id = String(id);
+    e.dataset.name = name;
+    e.dataset.path = path;
+    const isKnown = KNOWN.has(path);
+    const parentKnownOrInside = parent !== null && (parent.classList.contains("known") || parent.classList.contains("flow"));
+    if (isKnown) {
+      e.classList.add("known");
+      this.known.add(id);
+    } else if (parentKnownOrInside || parent instanceof HTMLButtonElement) {
+      e.classList.add("flow");
+    } else if (parent !== null) {
+      e.classList.add("free");
+    }
+    if (parent && !parent.classList.contains("root") && parent.classList.contains("free")) e.classList.add("free");
+    this.el.set(id, e);
+    this.applyAll(id);
+    for (const c of core.children(id)) e.append(this.build(c, e));
+    if (e instanceof HTMLButtonElement) this.labelButton(e, id);
+    return e;
+  }
+
+  private labelButton(b: HTMLButtonElement, id: number): void {
+    // Caption-less buttons (the stronghold, the menu) still need an accessible name.
+    const caption = b.textContent?.trim() ?? "";
+    if (caption) b.removeAttribute("aria-label");
+    else b.setAttribute("aria-label", this.core.name(id).replace(/Button$/, "").replace(/([a-z])([A-Z])/g, "$1 $2"));
+  }
+
+  private applyAll(id: number): void {
+    this.apply(id, CH_ACTIVE | CH_RECT | CH_TINT | CH_FILL | CH_TEXT | CH_VALUE | CH_OPTIONS | CH_PICTURE);
+  }
+
+  // One entry of the change feed for a mirrored object.
+  apply(id: number, bits: number): void {
+    const e = this.el.get(id);
+    if (!e) return;
+    const core = this.core, x = core.x;
+    if (bits & CH_DESTROYED) {
+      e.remove();
+      this.el.delete(id);
+      this.control.delete(id);
+      return;
+    }
+    if (bits & CH_ACTIVE) e.hidden = !x.cq_active_self(id);
+    const comps = x.cq_components(id);
+    if (bits & CH_RECT) {
+      const r = core.rect(id);
+      e.style.setProperty("--w", String(r.w));
+      e.style.setProperty("--h", String(r.h));
+      e.style.setProperty("--x", String(r.lx));
+      e.style.setProperty("--y", String(r.ly));
+      if (e.dataset.path === "InputCanvas/PowerBar/PowerFiller") e.style.setProperty("--fill", String(Math.min(1, r.w / 511.2603)));
+    }
+    if (comps & C_IMAGE && bits & (CH_TINT | CH_FILL)) {
+      e.style.setProperty("--tint", cssColor(core.tint(id)));
+      e.style.setProperty("--image-fill", String(x.cq_fill(id)));
+    }
+    if (comps & C_TEXT && bits & CH_TEXT) {
+      const text = core.text(id);
+      if (e.textContent !== text) e.textContent = text;
+      e.style.setProperty("--text-color", cssColor(core.textColor(id)));
+      const b = e.closest("button");
+      if (b) this.labelButton(b, Number(b.dataset.id ?? -1));
+    }
+    if (comps & C_BUTTON && bits & CH_PICTURE) {
+      const pic = x.cq_picture(id);
+      if (pic >= 0) e.dataset.picture = this.pictureName(pic);
+      else delete e.dataset.picture;
+    }
+    const ctl = this.control.get(id);
+    if (ctl instanceof HTMLSelectElement) {
+      if (bits & CH_OPTIONS) {
+        const n = x.cq_dropdown_count(id);
+        const opts: HTMLOptionElement[] = [];
+        for (let i = 0; i < n; i++) opts.push(new Option(core.str(x.cq_dropdown_option(id, i)), String(i)));
+        ctl.replaceChildren(...opts);
+      }
+      if (bits & (CH_VALUE | CH_OPTIONS)) ctl.selectedIndex = x.cq_dropdown_value(id);
+      ctl.setAttribute("aria-label", "Nation");
+    } else if (ctl instanceof HTMLInputElement && ctl.type === "range") {
+      if (bits & CH_VALUE) {
+        const s = core.f32(x.cq_slider(id), 3);
+        ctl.min = String(s[1]);
+        ctl.max = String(s[2]);
+        if (Number(ctl.value) !== s[0]) ctl.value = String(s[0]);
+      }
+      ctl.setAttribute("aria-label", core.name(id));
+    } else if (ctl instanceof HTMLInputElement && bits & CH_VALUE) {
+      ctl.checked = x.cq_toggle(id) === 1;
+    }
+  }
+
+  // Children added, removed or reordered: rebuild the element's children.
+  children(id: number): void {
+    const e = this.el.get(id);
+    if (!e) return;
+    const want = this.core.children(id);
+    const nodes: HTMLElement[] = [];
+    for (const c of want) nodes.push(this.el.get(c) ?? this.build(c, e));
+    const keep = [...e.children].filter((n) => !(n instanceof HTMLElement && n.classList.contains("obj")));
+    e.replaceChildren(...keep, ...nodes);
+  }
+
+  change(id: number, bits: number): boolean {
+    if (!this.el.has(id)) {
+      if (bits & CH_CREATED) {
+        const parent = this.core.x.cq_parent(id);
+        if (this.el.has(parent)) {
+          this.children(parent);
+          return true;
+        }
+      }
+      return false;
+    }
+    if (bits & CH_CHILDREN) this.children(id);
+    this.apply(id, bits);
+    return true;
+  }
+
+  element(path: string): HTMLElement | null {
+    const id = this.core.find(path);
+    return this.el.get(id) ?? null;
+  }
+}

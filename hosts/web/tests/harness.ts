@@ -1,0 +1,77 @@
+// Shared by the browser tests and the benchmarks: builds nothing, serves dist/ on a free
+// loopback port, starts Debian's Chromium headless through playwright-core.
+import fs from "node:fs";
+import type { Server } from "node:http";
+import type { AddressInfo } from "node:net";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
+// @ts-expect-error: plain JavaScript module of ours
+import { serve } from "../tools/serve.mjs";
+
+export const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const repoDir = path.resolve(webDir, "../..");
+export const artifacts = path.join(webDir, "test-results");
+
+function chromiumPath(): string {
+  const fromEnv = process.env.CHROMIUM;
+  if (fromEnv) return fromEnv;
+  for (const dir of (process.env.PATH ?? "").split(path.delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error("no chromium on PATH (install Debian's chromium, or set CHROMIUM)");
+}
+
+export interface Session {
+  url: string;
+  browser: Browser;
+  close(): Promise<void>;
+  newPage(opts?: { width?: number; height?: number; touch?: boolean; context?: BrowserContext }): Promise<Page>;
+}
+
+export async function start(): Promise<Session> {
+  fs.mkdirSync(artifacts, { recursive: true });
+  const server: Server = await serve(path.join(webDir, "dist"), 0);
+  const port = (server.address() as AddressInfo).port;
+  const browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: [
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ], // launch() gives every run a fresh temporary profile of its own
+  });
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    browser,
+    async newPage(opts = {}) {
+      const context =
+        opts.context ??
+        (await browser.newContext({
+          viewport: { width: opts.width ?? 1280, height: opts.height ?? 800 },
+          hasTouch: opts.touch ?? false,
+          isMobile: opts.touch ?? false,
+          serviceWorkers: "block",
+        }));
+      const page = await context.newPage();
+      page.on("pageerror", (e) => console.error(`page error: ${e.message}`));
+      return page;
+    },
+    async close() {
+      await browser.close();
+      await new Promise<void>((r) => server.close(() => r()));
+    },
+  };
+}
+
+export async function openGame(page: Page, url: string): Promise<void> {
+  await page.goto(url);
+  await page.waitForFunction(() => (window as unknown as { conquest?: { ready: boolean } }).conquest?.ready === true, null, { timeout: 20000 });
+}

@@ -1,0 +1,90 @@
+// Builds the page into dist/: the bundled host, the core module (shrunk by wasm-opt where it is
+// installed), the content files, our generated icons and a service worker that caches them all;
+// and the browser tests into build/tests/.
+import { execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import * as esbuild from "esbuild";
+import { writeIcons } from "./icons.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const web = path.resolve(here, "..");
+const repo = path.resolve(web, "../..");
+const dist = path.join(web, "dist");
+const wasmIn = process.env.CONQUEST_WASM ?? path.join(repo, "build/wasm/conquest.wasm");
+
+if (!fs.existsSync(wasmIn)) {
+  console.error(`build: ${wasmIn} is missing; run "make wasm" first`);
+  process.exit(1);
+}
+fs.rmSync(dist, { recursive: true, force: true });
+fs.mkdirSync(path.join(dist, "content/audio"), { recursive: true });
+
+const theme = path.join(repo, "content/audio/theme.ogg");
+const worldMap = path.join(repo, "content/world.map");
+const hasTheme = fs.existsSync(theme);
+
+await esbuild.build({
+  entryPoints: [path.join(web, "src/main.ts")],
+  bundle: true,
+  format: "esm",
+  target: "es2022",
+  minify: true,
+  sourcemap: false,
+  define: { __HAS_THEME__: JSON.stringify(hasTheme) },
+  outfile: path.join(dist, "app.js"),
+  logLevel: "warning",
+});
+
+fs.cpSync(path.join(web, "static"), dist, { recursive: true });
+writeIcons(path.join(dist, "icons"));
+
+const wasmOut = path.join(dist, "conquest.wasm");
+try {
+  execFileSync("wasm-opt", ["-O2", "--enable-bulk-memory", "--enable-sign-ext", "--enable-mutable-globals", "--enable-nontrapping-float-to-int", wasmIn, "-o", wasmOut], { stdio: "pipe" });
+} catch {
+  fs.copyFileSync(wasmIn, wasmOut); // no binaryen here: the unshrunk module works the same
+}
+if (fs.existsSync(worldMap)) fs.copyFileSync(worldMap, path.join(dist, "content/world.map"));
+if (hasTheme) fs.copyFileSync(theme, path.join(dist, "content/audio/theme.ogg"));
+
+// The service worker caches every file of the page; its name changes with their contents.
+const files = [];
+const walk = (dir) => {
+  for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+    const p = path.join(dir, e.name);
+    if (e.isDirectory()) walk(p);
+    else files.push(path.relative(dist, p).split(path.sep).join("/"));
+  }
+};
+walk(dist);
+files.sort();
+const hash = createHash("sha256");
+for (const f of files) hash.update(f).update(fs.readFileSync(path.join(dist, f)));
+const version = hash.digest("hex").slice(0, 12);
+const assets = ["./", ...files.filter((f) => f !== "index.html")];
+const sw = fs.readFileSync(path.join(web, "src/sw.js"), "utf8")
+  .replace("__VERSION__", version)
+  .replace("__ASSETS__", JSON.stringify(assets));
+fs.writeFileSync(path.join(dist, "sw.js"), sw);
+
+// Browser tests: bundled for node, packages left to node_modules.
+const testsDir = path.join(web, "tests");
+const testOut = path.join(web, "build/tests");
+fs.rmSync(testOut, { recursive: true, force: true });
+const tests = fs.readdirSync(testsDir).filter((f) => f.endsWith(".test.ts") || f === "bench.ts").map((f) => path.join(testsDir, f));
+await esbuild.build({
+  entryPoints: tests,
+  bundle: true,
+  platform: "node",
+  format: "esm",
+  target: "node18",
+  packages: "external",
+  outdir: testOut,
+  outExtension: { ".js": ".mjs" },
+  logLevel: "warning",
+});
+const size = files.reduce((n, f) => n + fs.statSync(path.join(dist, f)).size, 0);
+console.log(`built dist/ (${files.length} files, ${(size / 1024).toFixed(0)} KiB, cache ${version})${fs.existsSync(worldMap) ? "" : " with the stand-in map"}`);

@@ -1,0 +1,432 @@
+// The module's entry points: the page creates one game, feeds it input and frames, and reads back
+// what changed. Every export is plain C over ids and numbers; strings and arrays come back as a
+// pointer into module memory, valid until the next call that returns one (length: cq_str_len).
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Replay.h"
+#include "WebServices.h"
+#include "shell/Game.h"
+#include "shell/StateHash.h"
+
+#define CQ_EXPORT(name) extern "C" __attribute__((export_name(#name)))
+
+using namespace conquest;
+
+namespace {
+
+struct WebHost {
+    MapData map;
+    bool standIn = false;
+    bool mapLoaded = false;
+    WebPreferenceStore prefs;
+    bool prefsDamaged = false;
+    WebClock clock;
+    WebLog log;
+    RecordingAudioPlayer audio;
+    WebAdService ads;
+    std::unique_ptr<Game> game;
+
+    std::vector<Change> changes;
+    std::vector<int32_t> flat;  // change feed or sprite events as pairs
+    std::vector<SpriteEvent> spriteEvents;
+    std::string str;
+    float scratch[16] = {};
+};
+
+WebHost host;
+
+DisplayObject* Obj(int32_t id) { return host.game ? host.game->tree.Get(id) : nullptr; }
+
+const char* Str(std::string s) {
+    host.str = std::move(s);
+    return host.str.c_str();
+}
+
+const MapOutline* Outline(int32_t region, int32_t detail) {
+    if (region < 0 || size_t(region) >= host.map.regions.size() || detail < 0 || detail > 1) return nullptr;
+    return &host.map.regions[size_t(region)].outline[detail];
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- memory
+CQ_EXPORT(cq_alloc) void* cq_alloc(uint32_t size) { return std::malloc(size ? size : 1); }
+CQ_EXPORT(cq_free) void cq_free(void* p) { std::free(p); }
+CQ_EXPORT(cq_str_len) uint32_t cq_str_len() { return uint32_t(host.str.size()); }
+CQ_EXPORT(cq_scratch) float* cq_scratch() { return host.scratch; }
+
+// ---------------------------------------------------------------- map and preferences
+// The baked map asset, or none (size 0) for the generated stand-in. 0: baked map read;
+// 1: stand-in; -1: the asset is damaged (message: cq_error).
+CQ_EXPORT(cq_load_map) int32_t cq_load_map(const uint8_t* data, uint32_t size) {
+    if (size == 0) {
+        host.map = MakeGridTestMap();
+        host.standIn = true;
+        host.mapLoaded = true;
+        return 1;
+    }
+    std::string error;
+    if (!LoadMapAsset(data, size, host.map, error)) {
+        Str(error.empty() ? "the map asset cannot be read" : error);
+        host.mapLoaded = false;
+        return -1;
+    }
+    host.standIn = false;
+    host.mapLoaded = true;
+    return 0;
+}
+CQ_EXPORT(cq_error) const char* cq_error() { return host.str.c_str(); }
+
+// The stored record; false when it was damaged (the store then starts empty).
+CQ_EXPORT(cq_prefs_parse) int32_t cq_prefs_parse(const char* data, uint32_t size) {
+    bool ok = ParsePreferenceRecord(std::string(data, size), host.prefs);
+    host.prefsDamaged = !ok;
+    return ok ? 1 : 0;
+}
+CQ_EXPORT(cq_prefs_record) const char* cq_prefs_record() { return Str(SerializePreferenceRecord(host.prefs)); }
+// Writes the record out if anything changed; false when the page could not store it.
+CQ_EXPORT(cq_prefs_flush) int32_t cq_prefs_flush() { return host.prefs.Flush() ? 1 : 0; }
+CQ_EXPORT(cq_prefs_writes) int32_t cq_prefs_writes() { return host.prefs.writes; }
+CQ_EXPORT(cq_prefs_has) int32_t cq_prefs_has(const char* key, uint32_t len) {
+    return host.prefs.HasKey(std::string(key, len)) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- life
+CQ_EXPORT(cq_create)
+int32_t cq_create(uint32_t seedLo, uint32_t seedHi, float width, float height, int32_t touch, int32_t utcOffsetMin) {
+    if (!host.mapLoaded || host.game) return 0;
+    host.clock.utcOffsetMinutes = utcOffsetMin;
+    GameOptions options;
+    options.seed = (uint64_t(seedHi) << 32) | seedLo;
+    options.adGameId = "web-demo";
+    options.screenWidth = width;
+    options.screenHeight = height;
+    options.platform = touch ? PlatformKind::Touch : PlatformKind::Desktop;
+    host.game = std::make_unique<Game>(host.map, HostServices{host.prefs, host.audio, host.ads, host.clock, host.log},
+                                       options);
+    return 1;
+}
+CQ_EXPORT(cq_start) void cq_start() {
+    if (host.game) host.game->Start();
+}
+CQ_EXPORT(cq_frame) void cq_frame(float dt) {
+    if (host.game) host.game->Frame(dt);
+}
+CQ_EXPORT(cq_stand_in) int32_t cq_stand_in() { return host.standIn ? 1 : 0; }
+CQ_EXPORT(cq_quit_requested) int32_t cq_quit_requested() { return host.game && host.game->quit.requested ? 1 : 0; }
+// Leaving the page counts as quitting: save a game in play (the menu saved an open one already).
+CQ_EXPORT(cq_save_if_playing) int32_t cq_save_if_playing() {
+    if (!host.game || host.game->game->escapeMenuOpen) return 0;
+    host.game->game->SaveGame();
+    return 1;
+}
+CQ_EXPORT(cq_state_hash) uint64_t cq_state_hash() { return host.game ? StateHash(*host.game->game) : 0; }
+CQ_EXPORT(cq_replay) const char* cq_replay(const char* script, uint32_t len) {
+    if (!host.mapLoaded) return Str("error: no map\n");
+    return Str(RunReplay(host.map, std::string(script, len)));
+}
+
+// ---------------------------------------------------------------- input (screen pixels, origin bottom-left)
+CQ_EXPORT(cq_resize) void cq_resize(float w, float h) {
+    if (host.game) host.game->input.SetScreenSize(w, h);
+}
+CQ_EXPORT(cq_set_touch_platform) void cq_set_touch_platform(int32_t touch) {
+    if (host.game) host.game->input.SetPlatform(touch ? PlatformKind::Touch : PlatformKind::Desktop);
+}
+CQ_EXPORT(cq_mouse_move) void cq_mouse_move(float x, float y) {
+    if (host.game) host.game->input.MouseMove(x, y);
+}
+CQ_EXPORT(cq_mouse_button) void cq_mouse_button(int32_t down) {
+    if (host.game) host.game->input.MouseButton(down != 0);
+}
+CQ_EXPORT(cq_wheel) void cq_wheel(float notches) {
+    if (host.game) host.game->input.Wheel(notches);
+}
+CQ_EXPORT(cq_key_escape) void cq_key_escape() {
+    if (host.game) host.game->input.KeyDown(Key::Escape);
+}
+CQ_EXPORT(cq_touch_down) void cq_touch_down(int32_t finger, float x, float y) {
+    if (host.game) host.game->input.TouchDown(finger, x, y);
+}
+CQ_EXPORT(cq_touch_move) void cq_touch_move(int32_t finger, float x, float y) {
+    if (host.game) host.game->input.TouchMove(finger, x, y);
+}
+CQ_EXPORT(cq_touch_up) void cq_touch_up(int32_t finger, int32_t canceled) {
+    if (host.game) host.game->input.TouchUp(finger, canceled != 0);
+}
+CQ_EXPORT(cq_click) int32_t cq_click(int32_t id) { return host.game && host.game->tree.Click(id) ? 1 : 0; }
+CQ_EXPORT(cq_pointer_enter) void cq_pointer_enter(int32_t id) {
+    if (host.game) host.game->tree.PointerEnter(id);
+}
+CQ_EXPORT(cq_pointer_exit) void cq_pointer_exit(int32_t id) {
+    if (host.game) host.game->tree.PointerExit(id);
+}
+CQ_EXPORT(cq_pointer_down) void cq_pointer_down(int32_t id) {
+    if (host.game) host.game->tree.PointerDown(id);
+}
+CQ_EXPORT(cq_set_slider) void cq_set_slider(int32_t id, float v) {
+    if (DisplayObject* o = Obj(id); o && o->slider) o->SetSliderValue(v);
+}
+CQ_EXPORT(cq_set_toggle) void cq_set_toggle(int32_t id, int32_t on) {
+    if (DisplayObject* o = Obj(id); o && o->toggle) o->SetToggle(on != 0);
+}
+CQ_EXPORT(cq_set_dropdown) void cq_set_dropdown(int32_t id, int32_t v) {
+    if (DisplayObject* o = Obj(id); o && o->dropdown && v >= 0 && size_t(v) < o->dropdown->options.size())
+        o->SetDropdownValue(v);
+}
+
+// ---------------------------------------------------------------- the display tree
+CQ_EXPORT(cq_object_count) int32_t cq_object_count() { return host.game ? int32_t(host.game->tree.ObjectCount()) : 0; }
+CQ_EXPORT(cq_root_count) int32_t cq_root_count() { return host.game ? int32_t(host.game->tree.Roots().size()) : 0; }
+CQ_EXPORT(cq_root) int32_t cq_root(int32_t i) {
+    if (!host.game || i < 0 || size_t(i) >= host.game->tree.Roots().size()) return kNoObject;
+    return host.game->tree.Roots()[size_t(i)];
+}
+CQ_EXPORT(cq_find) int32_t cq_find(const char* path, uint32_t len) {
+    return host.game ? host.game->tree.Find(std::string(path, len)) : kNoObject;
+}
+// Pairs (id, ChangeBit bits) since the last call; the count of pairs is returned.
+CQ_EXPORT(cq_take_changes) int32_t cq_take_changes() {
+    host.flat.clear();
+    if (!host.game) return 0;
+    host.game->tree.TakeChanges(host.changes);
+    for (const Change& c : host.changes) {
+        host.flat.push_back(c.id);
+        host.flat.push_back(int32_t(c.bits));
+    }
+    return int32_t(host.changes.size());
+}
+CQ_EXPORT(cq_pairs) const int32_t* cq_pairs() { return host.flat.data(); }
+CQ_EXPORT(cq_alive) int32_t cq_alive(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return o && o->Alive() ? 1 : 0;
+}
+CQ_EXPORT(cq_active_self) int32_t cq_active_self(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return o && o->ActiveSelf() ? 1 : 0;
+}
+CQ_EXPORT(cq_active) int32_t cq_active(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return o && o->Alive() && o->ActiveInHierarchy() ? 1 : 0;
+}
+CQ_EXPORT(cq_parent) int32_t cq_parent(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return o ? o->Parent() : kNoObject;
+}
+CQ_EXPORT(cq_child_count) int32_t cq_child_count(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return o ? o->ChildCount() : 0;
+}
+CQ_EXPORT(cq_child) int32_t cq_child(int32_t id, int32_t i) {
+    DisplayObject* o = Obj(id);
+    return o && i >= 0 && i < o->ChildCount() ? o->Child(i) : kNoObject;
+}
+CQ_EXPORT(cq_name) const char* cq_name(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return Str(o ? o->Name() : "");
+}
+CQ_EXPORT(cq_path) const char* cq_path(int32_t id) { return Str(host.game ? host.game->tree.PathOf(id) : ""); }
+// Bits: 1 image, 2 button, 4 text, 8 slider, 16 toggle, 32 dropdown, 64 polyline.
+CQ_EXPORT(cq_components) int32_t cq_components(int32_t id) {
+    DisplayObject* o = Obj(id);
+    if (!o) return 0;
+    return (o->image ? 1 : 0) | (o->button ? 2 : 0) | (o->text ? 4 : 0) | (o->slider ? 8 : 0) | (o->toggle ? 16 : 0) |
+           (o->dropdown ? 32 : 0) | (o->polyline ? 64 : 0);
+}
+// Scratch: width, height, local x, y, z, world x, y, z.
+CQ_EXPORT(cq_rect) const float* cq_rect(int32_t id) {
+    float* s = host.scratch;
+    std::memset(s, 0, sizeof host.scratch);
+    if (DisplayObject* o = Obj(id)) {
+        Vec2 size = o->Size();
+        Vec3 l = o->LocalPosition(), w = o->WorldPosition();
+        float v[8] = {size.x, size.y, l.x, l.y, l.z, w.x, w.y, w.z};
+        std::memcpy(s, v, sizeof v);
+    }
+    return s;
+}
+static const float* PutTint(Tint t) {
+    host.scratch[0] = t.r;
+    host.scratch[1] = t.g;
+    host.scratch[2] = t.b;
+    host.scratch[3] = t.a;
+    return host.scratch;
+}
+CQ_EXPORT(cq_tint) const float* cq_tint(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return PutTint(o && o->image ? o->image->tint : Tint{0, 0, 0, 0});
+}
+CQ_EXPORT(cq_sprite) int32_t cq_sprite(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return o && o->image ? o->image->sprite : kNoSprite;
+}
+CQ_EXPORT(cq_fill) float cq_fill(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return o && o->image ? o->image->fill : 1.0f;
+}
+CQ_EXPORT(cq_text) const char* cq_text(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return Str(o && o->text ? o->text->text : "");
+}
+CQ_EXPORT(cq_text_color) const float* cq_text_color(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return PutTint(o && o->text ? o->text->color : Tint{});
+}
+// Scratch: value, min, max.
+CQ_EXPORT(cq_slider) const float* cq_slider(int32_t id) {
+    DisplayObject* o = Obj(id);
+    SliderComp s = o && o->slider ? *o->slider : SliderComp{};
+    host.scratch[0] = s.value;
+    host.scratch[1] = s.minValue;
+    host.scratch[2] = s.maxValue;
+    return host.scratch;
+}
+CQ_EXPORT(cq_toggle) int32_t cq_toggle(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return o && o->toggle && o->toggle->isOn ? 1 : 0;
+}
+CQ_EXPORT(cq_dropdown_count) int32_t cq_dropdown_count(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return o && o->dropdown ? int32_t(o->dropdown->options.size()) : 0;
+}
+CQ_EXPORT(cq_dropdown_option) const char* cq_dropdown_option(int32_t id, int32_t i) {
+    DisplayObject* o = Obj(id);
+    if (!o || !o->dropdown || i < 0 || size_t(i) >= o->dropdown->options.size()) return Str("");
+    return Str(o->dropdown->options[size_t(i)]);
+}
+CQ_EXPORT(cq_dropdown_value) int32_t cq_dropdown_value(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return o && o->dropdown ? o->dropdown->value : 0;
+}
+CQ_EXPORT(cq_picture) int32_t cq_picture(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return o && o->button ? o->button->picture : kNoSprite;
+}
+CQ_EXPORT(cq_line_count) int32_t cq_line_count(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return o && o->polyline ? int32_t(o->polyline->points.size()) : 0;
+}
+// x, y, z per point.
+CQ_EXPORT(cq_line_points) const float* cq_line_points(int32_t id) {
+    DisplayObject* o = Obj(id);
+    static_assert(sizeof(Vec3) == 3 * sizeof(float), "points are packed");
+    return o && o->polyline && !o->polyline->points.empty() ? &o->polyline->points[0].x : nullptr;
+}
+// Scratch: start colour rgba, end colour rgba, start width, end width.
+CQ_EXPORT(cq_line_style) const float* cq_line_style(int32_t id) {
+    DisplayObject* o = Obj(id);
+    PolylineComp p = o && o->polyline ? *o->polyline : PolylineComp{};
+    float v[10] = {p.startColor.r, p.startColor.g, p.startColor.b, p.startColor.a, p.endColor.r,
+                   p.endColor.g,   p.endColor.b,   p.endColor.a,   p.startWidth,   p.endWidth};
+    std::memcpy(host.scratch, v, sizeof v);
+    return host.scratch;
+}
+
+// ---------------------------------------------------------------- sprites and outlines
+// Pairs (sprite, 1 loaded / 0 released) since the last call; the count of pairs is returned.
+CQ_EXPORT(cq_take_sprite_events) int32_t cq_take_sprite_events() {
+    host.flat.clear();
+    if (!host.game) return 0;
+    host.game->sprites.TakeEvents(host.spriteEvents);
+    for (const SpriteEvent& e : host.spriteEvents) {
+        host.flat.push_back(e.sprite);
+        host.flat.push_back(e.loaded ? 1 : 0);
+    }
+    return int32_t(host.spriteEvents.size());
+}
+CQ_EXPORT(cq_sprite_count) int32_t cq_sprite_count() { return host.game ? int32_t(host.game->sprites.Count()) : 0; }
+CQ_EXPORT(cq_sprite_loaded) int32_t cq_sprite_loaded(int32_t s) {
+    return host.game && host.game->sprites.IsLoaded(s) ? 1 : 0;
+}
+CQ_EXPORT(cq_sprite_region) int32_t cq_sprite_region(int32_t s) {
+    if (!host.game || s < 0 || size_t(s) >= host.game->sprites.Count()) return -1;
+    return host.game->sprites.RegionOf(s);
+}
+CQ_EXPORT(cq_sprite_detail) int32_t cq_sprite_detail(int32_t s) {
+    if (!host.game || s < 0 || size_t(s) >= host.game->sprites.Count()) return -1;
+    return host.game->sprites.DetailOf(s);
+}
+CQ_EXPORT(cq_sprite_path) const char* cq_sprite_path(int32_t s) {
+    if (!host.game || s < 0 || size_t(s) >= host.game->sprites.Count()) return Str("");
+    return Str(host.game->sprites.PathOf(s));
+}
+CQ_EXPORT(cq_region_count) int32_t cq_region_count() { return int32_t(host.map.regions.size()); }
+// Scratch: centre x, y, width, height, label x, y (world units).
+CQ_EXPORT(cq_region_box) const float* cq_region_box(int32_t r) {
+    std::memset(host.scratch, 0, sizeof host.scratch);
+    if (r >= 0 && size_t(r) < host.map.regions.size()) {
+        const MapRegion& g = host.map.regions[size_t(r)];
+        float v[6] = {g.centerX, g.centerY, g.width, g.height, g.labelX, g.labelY};
+        std::memcpy(host.scratch, v, sizeof v);
+    }
+    return host.scratch;
+}
+CQ_EXPORT(cq_outline_ring_count) int32_t cq_outline_ring_count(int32_t r, int32_t detail) {
+    const MapOutline* o = Outline(r, detail);
+    return o && !o->ringStart.empty() ? int32_t(o->ringStart.size()) - 1 : 0;
+}
+// Ring k runs over points [starts[k], starts[k + 1]).
+CQ_EXPORT(cq_outline_ring_starts) const uint32_t* cq_outline_ring_starts(int32_t r, int32_t detail) {
+    const MapOutline* o = Outline(r, detail);
+    return o && !o->ringStart.empty() ? o->ringStart.data() : nullptr;
+}
+CQ_EXPORT(cq_outline_point_count) int32_t cq_outline_point_count(int32_t r, int32_t detail) {
+    const MapOutline* o = Outline(r, detail);
+    return o ? int32_t(o->points.size()) : 0;
+}
+CQ_EXPORT(cq_outline_points) const float* cq_outline_points(int32_t r, int32_t detail) {
+    const MapOutline* o = Outline(r, detail);
+    static_assert(sizeof(MapPoint) == 2 * sizeof(float), "points are packed");
+    return o && !o->points.empty() ? &o->points[0].x : nullptr;
+}
+// Scratch: map bounds centre x, y, width, height.
+CQ_EXPORT(cq_map_bounds) const float* cq_map_bounds() {
+    float v[4] = {host.map.boundsCenterX, host.map.boundsCenterY, host.map.boundsWidth, host.map.boundsHeight};
+    std::memcpy(host.scratch, v, sizeof v);
+    return host.scratch;
+}
+
+// ---------------------------------------------------------------- camera, game facts, services
+// Scratch: x, y, orthographic size, aspect.
+CQ_EXPORT(cq_camera) const float* cq_camera() {
+    if (host.game) {
+        const Camera& c = host.game->mainCamera;
+        float v[4] = {c.position.x, c.position.y, c.orthographicSize, c.Aspect()};
+        std::memcpy(host.scratch, v, sizeof v);
+    }
+    return host.scratch;
+}
+CQ_EXPORT(cq_region_army) int32_t cq_region_army(int32_t r) {
+    if (!host.game || r < 0 || r >= host.game->game->RegN) return 0;
+    return host.game->game->RegArmy[size_t(r)];
+}
+CQ_EXPORT(cq_region_owner) int32_t cq_region_owner(int32_t r) {
+    if (!host.game || r < 0 || r >= host.game->game->RegN) return kNoNation;
+    return host.game->game->ColorToNationID(host.game->game->RegionColor(r));
+}
+CQ_EXPORT(cq_player_nation) int32_t cq_player_nation() { return host.game ? host.game->game->MyColorIndex : 0; }
+CQ_EXPORT(cq_menu_open) int32_t cq_menu_open() { return host.game && host.game->game->escapeMenuOpen ? 1 : 0; }
+// Scratch: playing (0/1), volume, plays so far.
+CQ_EXPORT(cq_audio) const float* cq_audio() {
+    host.scratch[0] = host.audio.playing ? 1.0f : 0.0f;
+    host.scratch[1] = host.audio.volume;
+    host.scratch[2] = float(host.audio.plays);
+    return host.scratch;
+}
+CQ_EXPORT(cq_ad_showing) int32_t cq_ad_showing() { return host.ads.Showing() ? 1 : 0; }
+CQ_EXPORT(cq_ad_unit) const char* cq_ad_unit() { return Str(host.ads.ShowingUnit()); }
+CQ_EXPORT(cq_ad_finish) int32_t cq_ad_finish(int32_t completed) { return host.ads.Finish(completed != 0) ? 1 : 0; }
+
+// Places the main camera directly: screenshots and the drawing benchmark, which must not depend
+// on the camera controller's gestures.
+CQ_EXPORT(cq_set_camera) void cq_set_camera(float x, float y, float size) {
+    if (!host.game) return;
+    host.game->mainCamera.position.x = x;
+    host.game->mainCamera.position.y = y;
+    if (size > 0) host.game->mainCamera.orthographicSize = size;
+}

@@ -1,0 +1,81 @@
+// Troop dispatch and battle: the Send button moves troops to an own region, gives them to an
+// ally, or fights the target's holder in random exchanges.
+#include <algorithm>
+
+#include "world/GameScript.h"
+
+namespace conquest {
+
+void GameScript::SendTroops() {
+    const int32_t s = attackInit, t = attackedRegion;
+    const size_t us = size_t(s), ut = size_t(t);
+    // The source may have lost troops since the slider was set (a drag can empty it): never
+    // send more than it holds.
+    const int32_t N = std::clamp(troopsToSend, 0, std::max(RegArmy[us], 0));
+    const Color Ct = ToColor(RegOrigColor[ut]);
+    const Color Cs = RegionColor(s);
+
+    if (TintEquals(RegOrigColor[ut], MyColor)) {
+        // Relocation between own regions.
+        RegArmy[ut] += N;
+        RegArmy[us] -= N;
+        RestoreRegionTint(t);
+    } else {
+        // Battle parameters are drawn for every foreign target, allies included.
+        const float Pm = militaryPower[size_t(MyColorIndex)];
+        const int32_t kD = std::clamp(int32_t(Pm / 10 + 2), 1, N + 1);
+        const float Pd = RegionMilitaryPower(t);
+        const int32_t kA = int32_t(Pd / 10 + 2);
+        const int32_t m = RegStronghold[ut] ? random.Range(strongholdMin, strongholdMax) : 1;
+        int32_t d = RegArmy[ut] * m;
+
+        if (IsAlly(Ct, MyColor)) {
+            RegArmy[ut] += N;
+            RegArmy[us] -= N;
+            RestoreRegionTint(t);
+        } else if (N == 0) {
+            RestoreRegionTint(t);
+        } else {
+            int32_t n = N;
+            do {
+                const int32_t la = random.Range(0, kA);
+                const int32_t ld = random.Range(0, kD);
+                n = std::max(n - la, 0);
+                d = std::max(d - ld, 0);
+            } while (n > 0 && d > 0);
+
+            if (n == 0) {
+                // Defeat, also when both sides fall in the same exchange.
+                DecreaseMilitarism(Ct);
+                DecreaseMilitaryPower(Ct);
+                DecreaseMilitarism(Cs);
+                DecreaseMilitaryPower(Cs);
+                RegArmy[ut] = d / m;
+                RegArmy[us] -= N;
+                RestoreRegionTint(t);
+            } else {
+                if (TintEquals(RegOrigColor[ut], RegNativeColor[ut])) {
+                    const int32_t native = ColorToNationID(RegNativeColor[ut]);
+                    if (native != kNoNation) MobilizationTokens[size_t(native)] += 1;
+                }
+                DecreaseMilitarism(Ct);
+                DecreaseMilitaryPower(Ct);
+                RegArmy[ut] = n;
+                RegArmy[us] -= N;
+                SetRegionTint(t, RegionTint(s));
+                DecreaseMilitarism(Cs);
+                DecreaseMilitaryPower(Cs);
+            }
+        }
+    }
+
+    attackPlanned = false;
+    tree.HideWithChildren(ToSendPanel->Id());
+    troopsMenuOpen = false;
+    FindRivals();
+    DetectGameOver();
+    SetGameDifficulty();
+    PowerBar();
+}
+
+}  // namespace conquest

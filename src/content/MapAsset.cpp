@@ -1,0 +1,218 @@
+// Reads the baked map asset (layout in MapAssetFormat.h) into MapData. Every read is bounds
+// checked, so a damaged or truncated image gives a message instead of a crash.
+#include <cstdio>
+#include <cstring>
+
+#include "content/MapAssetFormat.h"
+#include "content/MapData.h"
+
+namespace conquest {
+
+namespace {
+
+// Far above the game's 832 regions and any outline the baker writes, low enough that a
+// corrupted count cannot ask for gigabytes.
+constexpr uint64_t kMaxRegions = 100000;
+constexpr uint64_t kMaxNameBytes = 1024;
+
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : p_(data), end_(data + size) {}
+
+    bool Varint(uint64_t& v) {
+        v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (p_ == end_) return Fail("truncated number");
+            uint8_t b = *p_++;
+            v |= uint64_t(b & 0x7F) << shift;
+            if (!(b & 0x80)) return true;
+        }
+        return Fail("overlong number");
+    }
+
+    bool Signed(int64_t& v) {
+        uint64_t u;
+        if (!Varint(u)) return false;
+        v = int64_t(u >> 1) ^ -int64_t(u & 1);
+        return true;
+    }
+
+    // A count of items that each take at least `minBytes` bytes of what is left.
+    bool Count(uint64_t& n, uint64_t limit, size_t minBytes, const char* what) {
+        if (!Varint(n)) return false;
+        if (n > limit || n * minBytes > Left()) return Fail(what);
+        return true;
+    }
+
+    bool Bytes(std::string& s, uint64_t n) {
+        if (n > Left()) return Fail("truncated text");
+        s.assign(reinterpret_cast<const char*>(p_), size_t(n));
+        p_ += n;
+        return true;
+    }
+
+    size_t Left() const { return size_t(end_ - p_); }
+
+    bool Fail(const char* what) {
+        if (error_.empty()) error_ = what;
+        return false;
+    }
+
+    const std::string& Error() const { return error_; }
+
+private:
+    const uint8_t* p_;
+    const uint8_t* end_;
+    std::string error_;
+};
+
+bool ReadCoord(Reader& r, float scale, float& out) {
+    int64_t v;
+    if (!r.Signed(v)) return false;
+    if (v < -(int64_t(1) << 40) || v > (int64_t(1) << 40)) return r.Fail("coordinate out of range");
+    out = float(double(v) * double(scale));
+    return true;
+}
+
+bool ReadOutline(Reader& r, float scale, MapOutline& out) {
+    uint64_t rings;
+    if (!r.Count(rings, r.Left(), 1, "bad ring count")) return false;
+    out.ringStart.clear();
+    out.points.clear();
+    out.ringStart.reserve(size_t(rings) + 1);
+    for (uint64_t k = 0; k < rings; ++k) {
+        uint64_t n;
+        if (!r.Count(n, r.Left(), 2, "bad point count")) return false;
+        if (n < 3) return r.Fail("ring with fewer than three points");
+        out.ringStart.push_back(uint32_t(out.points.size()));
+        int64_t x = 0, y = 0;
+        for (uint64_t i = 0; i < n; ++i) {
+            int64_t dx, dy;
+            if (!r.Signed(dx) || !r.Signed(dy)) return false;
+            x += dx;
+            y += dy;
+            if (x < -(int64_t(1) << 40) || x > (int64_t(1) << 40) || y < -(int64_t(1) << 40) ||
+                y > (int64_t(1) << 40))
+                return r.Fail("coordinate out of range");
+            out.points.push_back(MapPoint{float(double(x) * scale), float(double(y) * scale)});
+        }
+    }
+    out.ringStart.push_back(uint32_t(out.points.size()));
+    return true;
+}
+
+uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+}  // namespace
+
+bool LoadMapAsset(const uint8_t* data, size_t size, MapData& out, std::string& error) {
+    error.clear();
+    if (data == nullptr || size < kMapAssetHeaderSize) {
+        error = "map asset: shorter than its header";
+        return false;
+    }
+    if (std::memcmp(data, kMapAssetMagic, sizeof kMapAssetMagic) != 0) {
+        error = "map asset: not a map asset of this version (bad magic)";
+        return false;
+    }
+    uint32_t payloadSize = ReadU32(data + 8);
+    uint32_t crc = ReadU32(data + 12);
+    if (payloadSize != size - kMapAssetHeaderSize) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "map asset: truncated or padded (payload %zu bytes, header says %u)",
+                      size - kMapAssetHeaderSize, unsigned(payloadSize));
+        error = buf;
+        return false;
+    }
+    const uint8_t* payload = data + kMapAssetHeaderSize;
+    if (MapAssetCrc32(payload, payloadSize) != crc) {
+        error = "map asset: damaged (checksum mismatch)";
+        return false;
+    }
+
+    Reader r(payload, payloadSize);
+    out = MapData();
+    uint64_t quantum = 0;
+    bool ok = r.Varint(quantum);
+    if (ok && (quantum == 0 || quantum > 4096)) ok = r.Fail("bad coordinate quantum");
+    float scale = ok ? float(1.0 / double(quantum)) : 1.0f;
+
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    ok = ok && ReadCoord(r, scale, minX) && ReadCoord(r, scale, minY) && ReadCoord(r, scale, maxX) &&
+         ReadCoord(r, scale, maxY);
+    if (ok) {
+        out.boundsCenterX = (minX + maxX) * 0.5f;
+        out.boundsCenterY = (minY + maxY) * 0.5f;
+        out.boundsWidth = maxX - minX;
+        out.boundsHeight = maxY - minY;
+    }
+
+    uint64_t nations = 0;
+    ok = ok && r.Count(nations, kMaxRegions, 3, "bad nation count");
+    if (ok) out.nations.resize(size_t(nations));
+    for (uint64_t i = 0; ok && i < nations; ++i) {
+        MapNation& n = out.nations[size_t(i)];
+        uint64_t w = 0;
+        ok = ReadCoord(r, scale, n.x) && ReadCoord(r, scale, n.y) && r.Varint(w);
+        n.width = float(double(w) * scale);
+    }
+
+    uint64_t regions = 0;
+    ok = ok && r.Count(regions, kMaxRegions, 12, "bad region count");
+    if (ok) out.regions.resize(size_t(regions));
+    for (uint64_t i = 0; ok && i < regions; ++i) {
+        MapRegion& g = out.regions[size_t(i)];
+        uint64_t nameLen;
+        ok = r.Count(nameLen, kMaxNameBytes, 1, "bad region name length") && r.Bytes(g.name, nameLen);
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ok = ok && ReadCoord(r, scale, x0) && ReadCoord(r, scale, y0) && ReadCoord(r, scale, x1) &&
+             ReadCoord(r, scale, y1) && ReadCoord(r, scale, g.labelX) && ReadCoord(r, scale, g.labelY);
+        if (ok && (x1 < x0 || y1 < y0)) ok = r.Fail("region with an inverted bounding box");
+        g.centerX = (x0 + x1) * 0.5f;
+        g.centerY = (y0 + y1) * 0.5f;
+        g.width = x1 - x0;
+        g.height = y1 - y0;
+        uint64_t links = 0;
+        ok = ok && r.Count(links, regions, 1, "bad neighbour count");
+        for (uint64_t k = 0; ok && k < links; ++k) {
+            uint64_t v;
+            ok = r.Varint(v);
+            if (ok && (v >> 1) >= regions) ok = r.Fail("neighbour index out of range");
+            if (ok) {
+                g.neighbours.push_back(int32_t(v >> 1));
+                g.seaLink.push_back(uint8_t(v & 1));
+            }
+        }
+        ok = ok && ReadOutline(r, scale, g.outline[DetailLow]) && ReadOutline(r, scale, g.outline[DetailHigh]);
+    }
+    ok = ok && ReadOutline(r, scale, out.neutral[DetailLow]) && ReadOutline(r, scale, out.neutral[DetailHigh]);
+    if (ok && r.Left() != 0) ok = r.Fail("trailing bytes after the map");
+    if (!ok) {
+        error = "map asset: " + r.Error();
+        return false;
+    }
+    return true;
+}
+
+bool LoadMapAssetFile(const char* path, MapData& out, std::string& error) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) {
+        error = std::string("map asset: cannot open ") + path;
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    bool readError = std::ferror(f) != 0;
+    std::fclose(f);
+    if (readError) {
+        error = std::string("map asset: read error on ") + path;
+        return false;
+    }
+    return LoadMapAsset(bytes.data(), bytes.size(), out, error);
+}
+
+}  // namespace conquest

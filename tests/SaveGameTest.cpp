@@ -1,0 +1,210 @@
+// The saved game: its keys, a round trip of a played game, alliances, towers, the recruitment
+// cooldown, and damaged saves that must leave the world as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <set>
+
+#include "SavedWorld.h"
+#include "platform/RecordPreferences.h"
+
+namespace conquest {
+namespace {
+
+TEST(SaveGame, WritesExactlyTheKeysAndTypesOfTheFormat) {
+    TestWorld w;
+    GameScript& g = w.g();
+    PlayInto(g, 1);
+    g.SaveGame();
+
+    struct Family {
+        const char* prefix;
+        int32_t count;
+        bool isFloat;
+    };
+    const Family families[] = {
+        {"militarismPerCountry", 160, true}, {"militaryPower", 160, true}, {"MobilizationTokens", 160, false},
+        {"RegArmy", 832, false},             {"RegCurrentColorIndex", 832, false}, {"RegStronghold", 832, false},
+        {"MyAlliesColorIndex", 160, false},
+    };
+    std::map<std::string, bool> expected;  // key -> is a real
+    for (const Family& f : families)
+        for (int32_t i = 0; i < f.count; ++i) expected[f.prefix + std::to_string(i)] = f.isFloat;
+    expected["MyColorIndex"] = false;
+    expected["PeaceNum"] = false;
+    expected["timeBeforeReqruit"] = true;
+    expected["difficulty"] = true;
+    ASSERT_EQ(expected.size(), 3140u);
+
+    const auto& values = w.prefs.Values();
+    EXPECT_EQ(values.size(), 3140u);
+    for (const auto& [key, isFloat] : expected) {
+        auto it = values.find(key);
+        ASSERT_NE(it, values.end()) << key;
+        EXPECT_EQ(it->second.isFloat, isFloat) << key;
+    }
+    EXPECT_TRUE(w.prefs.HasKey("RegArmy831"));
+    EXPECT_FALSE(w.prefs.HasKey("RegArmy832"));
+    EXPECT_EQ(w.prefs.GetInt("MyColorIndex"), 23);
+    EXPECT_EQ(w.prefs.GetInt("MyAlliesColorIndex3"), 42);
+    EXPECT_EQ(w.prefs.GetInt("MyAlliesColorIndex7"), 100);
+    EXPECT_EQ(w.prefs.GetInt("MyAlliesColorIndex0"), kEmptyAllySlot);
+    EXPECT_FLOAT_EQ(w.prefs.GetFloat("timeBeforeReqruit"), 12.5f);
+}
+
+TEST(SaveGame, PlayedGameSurvivesARoundTripIntoAnotherWorld) {
+    TestWorld a(3);
+    GameScript& ga = a.g();
+    PlayInto(ga, 3);
+    // The menu was opened with a target highlighted: its owner is in the saved tint.
+    const int32_t highlighted = 400;
+    ga.PaintRegion(highlighted, ga.NationsColors[5]);
+    ga.RegOrigColor[highlighted] = ga.RegionTint(highlighted);
+    ga.PaintRegion(highlighted, ga.MoveColor);
+    ga.SaveGame();
+    EXPECT_EQ(ga.RegCurrentColorIndex[highlighted], 5);
+    ga.RestoreRegionTint(highlighted);
+    const SavedFields played = TakeFields(ga);
+
+    TestWorld b(99);
+    GameScript& gb = b.g();
+    gb.NewGame(7);
+    gb.StrongholdButton->SetActive(true);
+    b.prefs.Replace(a.prefs.Values());
+    ASSERT_TRUE(gb.LoadGame());
+
+    ExpectSameFields(TakeFields(gb), played, false);
+    for (int32_t r = 0; r < gb.RegN; ++r) {
+        ASSERT_TRUE(gb.RegionIs(r, gb.NationsColors[size_t(gb.RegCurrentColorIndex[size_t(r)])])) << r;
+        EXPECT_EQ(gb.Rival[size_t(r)], !gb.RegionIs(r, gb.MyColor)) << r;
+        EXPECT_EQ(TowersOn(gb, r), gb.RegStronghold[size_t(r)] ? 1 : 0) << r;
+    }
+    EXPECT_FALSE(gb.StrongholdButton->ActiveSelf());
+    EXPECT_FALSE(gb.GatherTroopsButton->ActiveSelf());
+    EXPECT_FALSE(gb.CancelButton->ActiveSelf());
+    EXPECT_EQ(gb.PowerText->text->text,
+              "Army Power: " + std::to_string(int32_t(played.power[23])) + "%");
+    EXPECT_TRUE(gb.needToMoveCamera);
+    EXPECT_EQ(gb.endCam, gb.CountriesConturs[23]->WorldPosition());
+    EXPECT_EQ(gb.startCam, gb.mainCamera->position);
+
+    // Saving the loaded world writes the same saved game again.
+    gb.SaveGame();
+    EXPECT_EQ(SerializePreferences(b.prefs.Values()), SerializePreferences(a.prefs.Values()));
+}
+
+TEST(SaveGame, EmptyAllianceSlotsAreTheMarker) {
+    TestWorld w;
+    GameScript& g = w.g();
+    g.NewGame(1);
+    g.SaveGame();
+    for (int32_t j = 0; j < kNationCount; ++j) EXPECT_EQ(w.prefs.GetInt("MyAlliesColorIndex" + std::to_string(j)), 12345);
+
+    // Loading them over a world with allies frees every slot; a stored 42 restores its colour.
+    g.myAllies.fill(g.NationsColors[9]);
+    w.prefs.SetInt("MyAlliesColorIndex3", 42);
+    ASSERT_TRUE(g.LoadGame());
+    for (int32_t j = 0; j < kNationCount; ++j)
+        EXPECT_EQ(g.myAllies[size_t(j)], j == 3 ? g.NationsColors[42] : g.NullColor) << j;
+}
+
+TEST(SaveGame, TowersAreCreatedOnceByLoading) {
+    TestWorld w;
+    GameScript& g = w.g();
+    g.NewGame(1);
+    g.SaveGame();
+    w.prefs.SetInt("RegStronghold5", 1);
+    w.prefs.SetInt("RegStronghold6", 0);
+    g.RegStronghold[6] = true;  // a flag without a tower: loading 0 clears it, removes nothing
+
+    ASSERT_TRUE(g.LoadGame());
+    EXPECT_TRUE(g.RegStronghold[5]);
+    EXPECT_FALSE(g.RegStronghold[6]);
+    EXPECT_EQ(TowersOn(g, 5), 1);
+    const size_t objects = g.tree.ObjectCount();
+    ASSERT_TRUE(g.LoadGame());
+    EXPECT_EQ(TowersOn(g, 5), 1);
+    EXPECT_EQ(g.tree.ObjectCount(), objects);
+}
+
+TEST(SaveGame, RecruitmentCooldownResumes) {
+    struct Case {
+        float stored;
+        bool before, after;
+    };
+    for (const Case& c : {Case{0, true, true}, Case{0, false, false}, Case{12.5f, true, false}}) {
+        TestWorld w;
+        GameScript& g = w.g();
+        g.NewGame(1);
+        g.timeBeforeReqruit = c.stored;
+        g.SaveGame();
+        g.timeBeforeReqruit = 3;
+        g.canBeReqruited = c.before;
+        ASSERT_TRUE(g.LoadGame());
+        EXPECT_EQ(g.timeBeforeReqruit, c.stored);
+        EXPECT_EQ(g.canBeReqruited, c.after) << "stored " << c.stored << ", before " << c.before;
+    }
+}
+
+TEST(SaveGame, DamagedSaveLeavesTheWorldAsItWas) {
+    using Damage = std::function<void(MemoryPreferenceStore&)>;
+    auto setInt = [](const char* key, int32_t v) { return Damage([=](MemoryPreferenceStore& p) { p.SetInt(key, v); }); };
+    auto setFloat = [](const char* key, float v) {
+        return Damage([=](MemoryPreferenceStore& p) { p.SetFloat(key, v); });
+    };
+    auto drop = [](const char* key) {
+        return Damage([=](MemoryPreferenceStore& p) {
+            auto values = p.Values();
+            values.erase(key);
+            p.Replace(values);
+        });
+    };
+    const struct {
+        const char* what;
+        Damage damage;
+    } cases[] = {
+        {"owner past the last nation", setInt("RegCurrentColorIndex831", 160)},
+        {"negative owner", setInt("RegCurrentColorIndex17", -1)},
+        {"player past the last nation", setInt("MyColorIndex", 160)},
+        {"ally slot 160", setInt("MyAlliesColorIndex4", 160)},
+        {"ally slot near the marker", setInt("MyAlliesColorIndex159", 12344)},
+        {"stronghold flag 2", setInt("RegStronghold9", 2)},
+        {"stronghold flag -1", setInt("RegStronghold0", -1)},
+        {"missing last army", drop("RegArmy831")},
+        {"missing player", drop("MyColorIndex")},
+        {"missing difficulty", drop("difficulty")},
+        {"real stored as an integer", setInt("militaryPower3", 50)},
+        {"integer stored as a real", setFloat("PeaceNum", 50)},
+        {"negative troops", setInt("RegArmy5", -3)},
+        {"power the bar cannot show", setFloat("militaryPower23", 1e12f)},
+        {"not a number", setFloat("difficulty", std::numeric_limits<float>::quiet_NaN())},
+        {"infinite militarism", setFloat("militarismPerCountry159", std::numeric_limits<float>::infinity())},
+    };
+    TestWorld source(5);
+    PlayInto(source.g(), 5);
+    source.g().SaveGame();
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld w(11);
+        GameScript& g = w.g();
+        PlayInto(g, 11, 60);
+        w.prefs.Replace(source.prefs.Values());
+        c.damage(w.prefs);
+        const SavedFields before = TakeFields(g);
+        const std::vector<int32_t> recorded = g.RegCurrentColorIndex;
+
+        EXPECT_FALSE(g.LoadGame());
+        ExpectSameFields(TakeFields(g), before);
+        EXPECT_EQ(g.RegCurrentColorIndex, recorded);
+        EXPECT_TRUE(g.WinText->ActiveSelf());
+        EXPECT_EQ(g.WinText->text->text, "Saved game damaged!\nIt could not be loaded.");
+        ASSERT_FALSE(w.log.lines.empty());
+        EXPECT_NE(w.log.lines.back().find("saved game not loaded"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace conquest

@@ -1,0 +1,85 @@
+// PNG pictures of the baked map for review: regions in their nation's colour, region borders,
+// sea links as white lines between labels, label anchors as dots.
+#include <cairo.h>
+
+#include <cmath>
+
+#include "mapgen.h"
+
+namespace mapgen {
+
+namespace {
+
+void PathOutline(cairo_t* cr, const IOutline& o, const RenderView& v, double scale) {
+    for (const IRing& r : o) {
+        for (size_t i = 0; i < r.size(); ++i) {
+            double x = (double(r[i].x) / kQuantum - v.x0) * scale;
+            double y = (v.y1 - double(r[i].y) / kQuantum) * scale;
+            if (i == 0)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
+        }
+        cairo_close_path(cr);
+    }
+}
+
+void SetRgba(cairo_t* cr, uint32_t rgba, double shade) {
+    double r = ((rgba >> 24) & 0xFF) / 255.0, g = ((rgba >> 16) & 0xFF) / 255.0, b = ((rgba >> 8) & 0xFF) / 255.0;
+    cairo_set_source_rgb(cr, std::min(1.0, r * shade), std::min(1.0, g * shade), std::min(1.0, b * shade));
+}
+
+}  // namespace
+
+bool RenderPng(const std::string& path, const Partition& part, const Topology& topo,
+               const std::vector<LabelAnchor>& labels, const std::vector<Link>& links, bool high,
+               const RenderView& v) {
+    double scale = v.pixelWidth / (v.x1 - v.x0);
+    int height = int(std::ceil((v.y1 - v.y0) * scale));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, v.pixelWidth, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0.55, 0.70, 0.85);
+    cairo_paint(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    const std::vector<IOutline>& level = high ? topo.high : topo.low;
+
+    PathOutline(cr, level[kNeutralOwner], v, scale);
+    cairo_set_source_rgb(cr, 0.78, 0.78, 0.74);
+    cairo_fill(cr);
+    for (int r = 0; r < kRegionCount; ++r) {
+        PathOutline(cr, level[size_t(r)], v, scale);
+        // Alternate shades inside a nation so its regions stand apart.
+        int local = r - kNations[part.regions[size_t(r)].nation].firstRegion;
+        SetRgba(cr, kNations[part.regions[size_t(r)].nation].rgba, 1.0 + 0.12 * (local % 3));
+        cairo_fill(cr);
+    }
+    cairo_set_line_width(cr, std::max(0.4, std::min(1.5, scale * 2)));
+    for (int r = 0; r < kRegionCount; ++r) {
+        PathOutline(cr, level[size_t(r)], v, scale);
+        cairo_set_source_rgba(cr, 0.1, 0.1, 0.1, 0.8);
+        cairo_stroke(cr);
+    }
+    cairo_set_line_width(cr, 1.0);
+    for (const Link& l : links) {
+        if (!l.sea) continue;
+        double ax = (labels[size_t(l.a)].x - v.x0) * scale, ay = (v.y1 - labels[size_t(l.a)].y) * scale;
+        double bx = (labels[size_t(l.b)].x - v.x0) * scale, by = (v.y1 - labels[size_t(l.b)].y) * scale;
+        if (std::fabs(ax - bx) > v.pixelWidth / 2.0) continue;  // across the map's edge
+        cairo_move_to(cr, ax, ay);
+        cairo_line_to(cr, bx, by);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+        cairo_stroke(cr);
+    }
+    for (int r = 0; r < kRegionCount; ++r) {
+        double x = (labels[size_t(r)].x - v.x0) * scale, y = (v.y1 - labels[size_t(r)].y) * scale;
+        cairo_arc(cr, x, y, 1.5, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+    return status == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace mapgen

@@ -1,0 +1,124 @@
+// Encodes the map asset (layout in src/content/MapAssetFormat.h).
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "content/MapAssetFormat.h"
+#include "mapgen.h"
+
+namespace mapgen {
+
+namespace {
+
+// Nation contour rect: the focus move zooms to an orthographic size of 1.5 x its width, a view
+// 3 x width high and 3 x width x aspect wide. Sized for a 4:3 view with a 15% margin, so wider
+// screens frame the nation too.
+constexpr double kFrameAspect = 4.0 / 3.0;
+constexpr double kFrameMargin = 1.15;
+
+class Out {
+public:
+    void Varint(uint64_t v) {
+        while (v >= 0x80) {
+            bytes.push_back(uint8_t(v | 0x80));
+            v >>= 7;
+        }
+        bytes.push_back(uint8_t(v));
+    }
+    void Signed(int64_t v) { Varint((uint64_t(v) << 1) ^ uint64_t(v >> 63)); }
+    void Text(const std::string& s) {
+        Varint(s.size());
+        bytes.insert(bytes.end(), s.begin(), s.end());
+    }
+    void Outline(const IOutline& o) {
+        Varint(o.size());
+        for (const IRing& r : o) {
+            Varint(r.size());
+            int64_t x = 0, y = 0;
+            for (const IPt& p : r) {
+                Signed(p.x - x);
+                Signed(p.y - y);
+                x = p.x;
+                y = p.y;
+            }
+        }
+    }
+    std::vector<uint8_t> bytes;
+};
+
+int64_t Q(double units) { return std::llround(units * kQuantum); }
+
+struct Box {
+    int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+    void Add(const IOutline& o) {
+        for (const IRing& r : o)
+            for (const IPt& p : r) {
+                x0 = std::min<int64_t>(x0, p.x);
+                y0 = std::min<int64_t>(y0, p.y);
+                x1 = std::max<int64_t>(x1, p.x);
+                y1 = std::max<int64_t>(y1, p.y);
+            }
+    }
+};
+
+}  // namespace
+
+std::vector<uint8_t> WriteAsset(const Partition& part, const Topology& topo, const std::vector<Link>& links,
+                                const std::vector<LabelAnchor>& labels) {
+    Out o;
+    o.Varint(kQuantum);
+    o.Signed(0);
+    o.Signed(0);
+    o.Signed(Q(kMapWidth));
+    o.Signed(Q(MapHeight()));
+
+    o.Varint(kNationCount);
+    for (int n = 0; n < kNationCount; ++n) {
+        Box b;
+        for (int r = kNations[n].firstRegion; r < kNations[n].firstRegion + kNations[n].regionCount; ++r)
+            b.Add(topo.high[size_t(r)]);
+        double w = double(b.x1 - b.x0), h = double(b.y1 - b.y0);
+        double width = std::max(h, w / kFrameAspect) * kFrameMargin / 3.0;
+        o.Signed((b.x0 + b.x1) / 2);
+        o.Signed((b.y0 + b.y1) / 2);
+        o.Varint(uint64_t(std::llround(width)));
+    }
+
+    std::vector<std::vector<std::pair<int, bool>>> rows(kRegionCount);
+    for (const Link& l : links) {
+        rows[size_t(l.a)].push_back({l.b, l.sea});
+        rows[size_t(l.b)].push_back({l.a, l.sea});
+    }
+    o.Varint(kRegionCount);
+    for (int r = 0; r < kRegionCount; ++r) {
+        o.Text(part.regions[size_t(r)].name);
+        Box b;
+        b.Add(topo.high[size_t(r)]);
+        o.Signed(b.x0);
+        o.Signed(b.y0);
+        o.Signed(b.x1);
+        o.Signed(b.y1);
+        o.Signed(Q(labels[size_t(r)].x));
+        o.Signed(Q(labels[size_t(r)].y));
+        std::vector<std::pair<int, bool>>& row = rows[size_t(r)];
+        std::sort(row.begin(), row.end());
+        o.Varint(row.size());
+        for (const auto& [other, sea] : row) o.Varint(uint64_t(other) * 2 + (sea ? 1 : 0));
+        o.Outline(topo.low[size_t(r)]);
+        o.Outline(topo.high[size_t(r)]);
+    }
+    o.Outline(topo.low[kNeutralOwner]);
+    o.Outline(topo.high[kNeutralOwner]);
+
+    uint32_t size = uint32_t(o.bytes.size());
+    uint32_t crc = conquest::MapAssetCrc32(o.bytes.data(), o.bytes.size());
+    std::vector<uint8_t> file;
+    file.reserve(conquest::kMapAssetHeaderSize + o.bytes.size());
+    for (char c : conquest::kMapAssetMagic) file.push_back(uint8_t(c));
+    for (int i = 0; i < 4; ++i) file.push_back(uint8_t(size >> (8 * i)));
+    for (int i = 0; i < 4; ++i) file.push_back(uint8_t(crc >> (8 * i)));
+    for (uint8_t b : o.bytes) file.push_back(b);
+    return file;
+}
+
+}  // namespace mapgen

@@ -1,0 +1,144 @@
+// mapgen --geodata DIR --out FILE [--render-low PNG] [--render-high PNG]
+//        [--render-box X0 Y0 X1 Y1] [--render-width PIXELS]
+// Bakes the world map asset from the Natural Earth data; the same inputs give the same bytes.
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "mapgen.h"
+
+namespace {
+
+void GeosMessage(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::fprintf(stderr, "geos: ");
+    std::vfprintf(stderr, fmt, args);
+    std::fprintf(stderr, "\n");
+    va_end(args);
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: mapgen --geodata DIR --out FILE [--render-low PNG] [--render-high PNG]\n"
+                 "              [--render-box X0 Y0 X1 Y1] [--render-width PIXELS]\n");
+    return 2;
+}
+
+// Two regions of a nation with the same name get told apart by where they lie.
+void NameRegions(mapgen::Partition& part, const std::vector<mapgen::LabelAnchor>& labels) {
+    using namespace mapgen;
+    for (int n = 0; n < kNationCount; ++n) {
+        int first = kNations[n].firstRegion, count = kNations[n].regionCount;
+        for (int r = first; r < first + count; ++r)
+            if (part.regions[size_t(r)].name.empty()) part.regions[size_t(r)].name = kNations[n].name;
+        for (int r = first; r < first + count; ++r) {
+            std::vector<int> same;
+            for (int s = first; s < first + count; ++s)
+                if (part.regions[size_t(s)].name == part.regions[size_t(r)].name) same.push_back(s);
+            if (same.size() < 2) continue;
+            double cx = 0, cy = 0;
+            for (int s : same) {
+                cx += labels[size_t(s)].x / double(same.size());
+                cy += labels[size_t(s)].y / double(same.size());
+            }
+            std::string base = part.regions[size_t(r)].name;
+            for (int s : same) {
+                double dx = labels[size_t(s)].x - cx, dy = labels[size_t(s)].y - cy;
+                const char* dir = std::fabs(dy) >= std::fabs(dx) ? (dy > 0 ? "North" : "South") : (dx > 0 ? "East" : "West");
+                part.regions[size_t(s)].name = std::string(dir) + " " + base;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string geodata, outPath, lowPng, highPng;
+    mapgen::RenderView view{0, 0, mapgen::kMapWidth, mapgen::MapHeight(), 4096};
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "--geodata" && (v = next())) {
+            geodata = v;
+        } else if (a == "--out" && (v = next())) {
+            outPath = v;
+        } else if (a == "--render-low" && (v = next())) {
+            lowPng = v;
+        } else if (a == "--render-high" && (v = next())) {
+            highPng = v;
+        } else if (a == "--render-width" && (v = next())) {
+            view.pixelWidth = std::atoi(v);
+        } else if (a == "--render-box" && i + 4 < argc) {
+            view.x0 = std::atof(argv[++i]);
+            view.y0 = std::atof(argv[++i]);
+            view.x1 = std::atof(argv[++i]);
+            view.y1 = std::atof(argv[++i]);
+        } else {
+            return Usage();
+        }
+    }
+    if (geodata.empty() || outPath.empty() || view.pixelWidth <= 0 || view.x1 <= view.x0 || view.y1 <= view.y0)
+        return Usage();
+
+    initGEOS(GeosMessage, GeosMessage);
+    std::string error;
+    mapgen::GeoInput input;
+    if (!mapgen::ReadGeoInput(geodata, input, error)) {
+        std::fprintf(stderr, "mapgen: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "read %zu map units, %zu subdivisions, %zu label points\n", input.units.size(),
+                 input.subdivisions.size(), input.labels.size());
+    mapgen::Partition part;
+    if (!mapgen::PartitionWorld(input, part, error)) {
+        std::fprintf(stderr, "mapgen: %s\n", error.c_str());
+        return 1;
+    }
+    mapgen::Topology topo;
+    if (!mapgen::BuildTopology(part, topo, error)) {
+        std::fprintf(stderr, "mapgen: %s\n", error.c_str());
+        return 1;
+    }
+    std::vector<mapgen::LabelAnchor> labels;
+    for (int r = 0; r < mapgen::kRegionCount; ++r)
+        labels.push_back(mapgen::PlaceLabel(topo.low[size_t(r)], topo.high[size_t(r)]));
+    NameRegions(part, labels);
+    std::string log;
+    std::vector<mapgen::Link> links = mapgen::BuildLinks(topo, log);
+    std::fputs(log.c_str(), stderr);
+
+    std::vector<uint8_t> bytes = mapgen::WriteAsset(part, topo, links, labels);
+    std::FILE* f = std::fopen(outPath.c_str(), "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+        std::fprintf(stderr, "mapgen: cannot write %s\n", outPath.c_str());
+        return 1;
+    }
+
+    // Start-up troops: per region j x trunc(w x h / 100000 x density x k); expected j is
+    // 1 + 9/83 (a one-in-83 jackpot of ten), expected k is 7.5.
+    double troops = 0;
+    for (int r = 0; r < mapgen::kRegionCount; ++r) {
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (const mapgen::IRing& ring : topo.high[size_t(r)])
+            for (const mapgen::IPt& p : ring) {
+                x0 = std::min(x0, p.x / double(mapgen::kQuantum));
+                y0 = std::min(y0, p.y / double(mapgen::kQuantum));
+                x1 = std::max(x1, p.x / double(mapgen::kQuantum));
+                y1 = std::max(y1, p.y / double(mapgen::kQuantum));
+            }
+        troops += (x1 - x0) * (y1 - y0) / 100000.0 * mapgen::kNations[part.regions[size_t(r)].nation].density * 7.5;
+    }
+    std::fprintf(stderr, "wrote %s: %zu bytes; start-up troops with k = 7.5: %.0f (%.0f with jackpots)\n",
+                 outPath.c_str(), bytes.size(), troops, troops * (1 + 9.0 / 83));
+
+    if (!lowPng.empty() && !mapgen::RenderPng(lowPng, part, topo, labels, links, false, view)) return 1;
+    if (!highPng.empty() && !mapgen::RenderPng(highPng, part, topo, labels, links, true, view)) return 1;
+    finishGEOS();
+    return 0;
+}

@@ -1,0 +1,143 @@
+// The map baker: Natural Earth geodata in, the game's map asset out. Stages, one file each:
+// GeoInput (read and project), Partition (nation land, regions), Topology (shared arcs, two
+// detail levels), Links (adjacency), Writer (the asset), Render (PNG pictures for review).
+#pragma once
+
+#include <geos_c.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mapgen {
+
+constexpr int kNationCount = 160;
+constexpr int kRegionCount = 832;
+constexpr int kNeutralOwner = kRegionCount;  // owner index of the neutral land in the topology
+constexpr int kSea = -1;
+
+struct NationDef {
+    const char* name;
+    int firstRegion;
+    int regionCount;
+    int density;
+    uint32_t rgba;
+    const char* units;  // Natural Earth GU_A3 codes, space separated
+};
+extern const NationDef kNations[kNationCount];
+extern const char* const kDroppedUnits;
+
+// Miller cylindrical projection, 20480 map units for 360 degrees (region rects set the start-up
+// armies: this width gives about 380,000 troops), the left edge on the Bering Strait (so
+// Chukotka and Alaska both stay whole), y = 0 at 60 degrees south.
+constexpr double kMapWidth = 20480;
+constexpr double kCutLon = -169.0;
+constexpr double kSouthLat = -60.0;
+constexpr double kNorthLat = 84.0;
+constexpr int kQuantum = 4;  // grid quanta per map unit: all baked coordinates are multiples of 1/4
+double ProjectX(double lon);  // lon already moved into [kCutLon, kCutLon + 360)
+double ProjectY(double lat);
+double LatOfY(double y);
+double KmPerUnit(double y);  // east-west ground distance of one map unit at height y
+double MapHeight();
+
+struct GeomDeleter {
+    void operator()(GEOSGeometry* g) const {
+        if (g) GEOSGeom_destroy(g);
+    }
+};
+using Geom = std::unique_ptr<GEOSGeometry, GeomDeleter>;
+inline Geom Own(GEOSGeometry* g) { return Geom(g); }
+Geom Clone(const GEOSGeometry* g);
+Geom Collect(std::vector<Geom>& parts);  // a collection taking ownership of the parts
+Geom UnionAll(std::vector<Geom>& parts);
+std::vector<Geom> PolygonParts(const GEOSGeometry* g);  // polygons of a (multi)polygon, cloned
+double Area(const GEOSGeometry* g);
+Geom Valid(Geom g);  // repaired if invalid, polygons only
+
+struct MapUnit {
+    std::string code;   // GU_A3
+    std::string admin;  // ADM0_A3 of its country
+    Geom land;          // projected, lakes cut out
+};
+
+struct LabelPoint {
+    double x, y;
+    std::string name, code;  // subdivision name, adm1_code
+};
+
+struct Subdivision {
+    std::string admin, name, code;
+    Geom shape;
+};
+
+struct GeoInput {
+    std::vector<MapUnit> units;
+    std::vector<LabelPoint> labels;
+    std::vector<Subdivision> subdivisions;  // the four nations with outlined subdivisions
+};
+
+bool ReadGeoInput(const std::string& dir, GeoInput& out, std::string& error);
+
+struct RegionShape {
+    int nation = -1;
+    std::string name;
+    Geom shape;
+};
+
+struct Partition {
+    std::vector<RegionShape> regions;  // in region index order
+    Geom neutral;
+};
+
+bool PartitionWorld(GeoInput& in, Partition& out, std::string& error);
+
+struct IPt {
+    int32_t x, y;  // in quanta
+    bool operator==(const IPt& o) const { return x == o.x && y == o.y; }
+    bool operator!=(const IPt& o) const { return !(*this == o); }
+    bool operator<(const IPt& o) const { return x != o.x ? x < o.x : y < o.y; }
+};
+using IRing = std::vector<IPt>;  // closed implicitly: last point != first
+using IOutline = std::vector<IRing>;
+
+struct Topology {
+    // Per owner (regions, then the neutral land): outlines at low and high detail.
+    std::vector<IOutline> low, high;
+    // Shared land border length (map units) between region pairs a < b.
+    std::map<std::pair<int, int>, double> borders;
+    // Owner geometry as assigned to the faces, before simplification (for distances).
+    std::vector<Geom> owned;
+};
+
+bool BuildTopology(const Partition& part, Topology& out, std::string& error);
+
+struct Link {
+    int a, b;
+    bool sea;
+    double km;       // sea links: the water crossed
+    double border;   // land links: shared border length in map units
+};
+
+std::vector<Link> BuildLinks(const Topology& topo, std::string& log);
+
+struct LabelAnchor {
+    double x, y;
+};
+LabelAnchor PlaceLabel(const IOutline& low, const IOutline& high);
+
+std::vector<uint8_t> WriteAsset(const Partition& part, const Topology& topo, const std::vector<Link>& links,
+                                const std::vector<LabelAnchor>& labels);
+
+struct RenderView {
+    double x0, y0, x1, y1;
+    int pixelWidth;
+};
+bool RenderPng(const std::string& path, const Partition& part, const Topology& topo,
+               const std::vector<LabelAnchor>& labels, const std::vector<Link>& links, bool high,
+               const RenderView& view);
+
+}  // namespace mapgen
