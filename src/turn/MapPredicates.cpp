@@ -34,8 +34,18 @@ bool GameScript::IsPeaceFulNation(Color RegColor) const {
 
 bool GameScript::IsRegionSafe(int32_t RegID) const {
     if (UseIndexes()) {
-        for (int32_t e = derived.listedByStart[size_t(RegID)]; e < derived.listedByStart[size_t(RegID) + 1]; ++e)
-            if (!Friendly(derived.listedBy[size_t(e)], RegID)) return false;
+        const int32_t* it = derived.listedBy.data() + derived.listedByStart[size_t(RegID)];
+        const int32_t* end = derived.listedBy.data() + derived.listedByStart[size_t(RegID) + 1];
+        if (!empireEmerging && derived.exact[size_t(RegID)]) {
+            // The common case in one tight loop: exact tints are equal when their bytes are.
+            const Color own = derived.color[size_t(RegID)];
+            for (; it != end; ++it)
+                if (!(derived.exact[size_t(*it)] ? derived.color[size_t(*it)] == own : Friendly(*it, RegID)))
+                    return false;
+            return true;
+        }
+        for (; it != end; ++it)
+            if (!Friendly(*it, RegID)) return false;
         return true;
     }
     for (int32_t i = 0; i < RegN; ++i)
