@@ -44,6 +44,13 @@ bool GameScript::IsRegionSafe(int32_t RegID) const {
                     return false;
             return true;
         }
+        if (empireEmerging) {
+            const Color E = EmpireColor;
+            const bool own = TintIs(RegID, E);
+            for (; it != end; ++it)
+                if ((derived.exact[size_t(*it)] ? derived.color[size_t(*it)] == E : RegionIs(*it, E)) != own) return false;
+            return true;
+        }
         for (; it != end; ++it)
             if (!Friendly(*it, RegID)) return false;
         return true;
