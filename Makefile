@@ -1,5 +1,5 @@
 # The commands a newcomer runs. See README.md.
-.PHONY: all deps build test test-native wasm play bench map sound soak fuzz clean
+.PHONY: all deps build test test-native wasm play bench map sound soak literal-check fuzz clean
 
 JOBS ?= $(shell nproc)
 
@@ -55,6 +55,18 @@ soak: deps
 	cmake --preset release >/dev/null
 	cmake --build build/release -j $(JOBS) --target conquest
 	build/release/conquest soak --seeds 20 --turns 1000
+
+# The indexed and the literal map predicates must play the same games.
+literal-check: deps
+	cmake --preset release >/dev/null
+	cmake --build build/release -j $(JOBS) --target conquest
+	cmake --preset literal >/dev/null
+	cmake --build build/literal -j $(JOBS) --target conquest
+	@for seed in 1 2 3; do \
+	  a=$$(build/release/conquest sim --seed $$seed --turns 300 2>/dev/null | grep 'state hash'); \
+	  b=$$(build/literal/conquest sim --seed $$seed --turns 300 2>/dev/null | grep 'state hash'); \
+	  echo "seed $$seed: $$a | literal: $$b"; [ -n "$$a" ] && [ "$$a" = "$$b" ] || exit 1; \
+	done
 
 # The saved-game fuzz target under libFuzzer with address and undefined-behaviour checks (clang-14),
 # for FUZZ_TIME seconds (default 120), from a fresh starting corpus plus what earlier runs found.

@@ -4,6 +4,8 @@
 namespace conquest {
 
 int VerbNew(int argc, char** argv);
+int VerbSim(int argc, char** argv);
+int VerbSoak(int argc, char** argv);
 int VerbScript(int argc, char** argv);
 int VerbResume(int argc, char** argv);
 

@@ -26,12 +26,16 @@ int32_t Random::Range(int32_t min, int32_t max) {
         Next();  // a draw is a draw, whatever its range
         return min;
     }
-    uint64_t span = uint64_t(int64_t(max) - int64_t(min));
-    // Rejection keeps the draw exactly uniform.
-    uint64_t limit = (uint64_t(1) << 32) - ((uint64_t(1) << 32) % span);
-    uint64_t x;
-    do x = Next();
-    while (x >= limit);
+    const uint32_t span = uint32_t(int64_t(max) - int64_t(min));
+    // Rejection keeps the draw exactly uniform: values from 2^32 - (2^32 mod span) on are drawn
+    // again. That tail is shorter than span, so the remainder is only needed near the top.
+    uint32_t x;
+    for (;;) {
+        x = Next();
+        if (x <= ~span) break;
+        const uint32_t tail = (0u - span) % span;  // 2^32 mod span
+        if (tail == 0 || x < 0u - tail) break;
+    }
     return int32_t(int64_t(min) + int64_t(x % span));
 }
 

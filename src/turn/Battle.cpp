@@ -12,7 +12,7 @@ void GameScript::GenerateAttack(int32_t FromRegion, int32_t ToRegion) {
     float a = RegStronghold[s] ? 0.9f : Q;
     troopsToLeave = random.Range(a * a * 0.5f, a * 0.5f);
     int32_t m = RegStronghold[t] ? random.Range(strongholdMin, strongholdMax) : 1;
-    int32_t d = RegArmy[t] * m;
+    int64_t d = int64_t(RegArmy[t]) * m;  // a fortified large army must not overflow
     int32_t h = RegStronghold[s] ? RegArmy[s] / 2 : 0;
     int32_t n = RegStronghold[s] ? h : RegArmy[s];
     float Ps = RegionMilitaryPower(FromRegion), Pt = RegionMilitaryPower(ToRegion);
@@ -25,11 +25,11 @@ void GameScript::GenerateAttack(int32_t FromRegion, int32_t ToRegion) {
         int32_t la = random.Range(0, kA);
         int32_t ld = random.Range(0, kD);
         n = std::max(n - la, 0);
-        d = std::max(d - ld, 0);
+        d = std::max<int64_t>(d - ld, 0);
     } while (n > 0 && d > 0);
 
     if (n == 0) {
-        RegArmy[t] = d / m;
+        RegArmy[t] = int32_t(d / m);
         RegArmy[s] = h;
         Color cs = RegionColor(FromRegion), ct = RegionColor(ToRegion);
         DecreaseMilitarism(cs);

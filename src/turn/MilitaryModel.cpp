@@ -14,6 +14,10 @@ float GameScript::RegionMilitaryPower(int32_t RegIndex) const {
 }
 
 float GameScript::CountryMilitarism(int32_t RegIndex) const {
+    if (UseIndexes() && derived.distinctColors) {
+        int32_t k = derived.owner[size_t(RegIndex)];
+        return k >= 0 ? militarismPerCountry[size_t(k)] : 1.0f;
+    }
     Tint t = RegionTint(RegIndex);
     for (int32_t i = 0; i < kNationCount; ++i)
         if (TintEquals(t, NationsColors[size_t(i)])) return militarismPerCountry[size_t(i)];

@@ -1,9 +1,109 @@
-// The turn cycle and the end of the game: troop labels, the game-end test and the game-over menu.
+// The turn cycle and the end of the game: the end-of-turn sequence, army growth, troop labels,
+// the game-end test, the game-over menu and the after-frame step with the self-play turn.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "world/GameScript.h"
 
 namespace conquest {
+
+namespace {
+
+// The shortest decimal text that reads back as the same real.
+std::string RealText(float v) {
+    char buf[32];
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, double(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return buf;
+}
+
+}  // namespace
+
+void GameScript::NextTurn() {
+    if (!attackPlanned && !escapeMenuOpen) {
+        StartTimer();
+        CalculateRounds();
+        time1 = TimeElapsed();
+        StartTimer();
+        GrowArmies();
+        time2 = TimeElapsed();
+        StartTimer();
+        SetGameDifficulty();
+        time3 = TimeElapsed();
+        StartTimer();
+        FindRivals();
+        time4 = TimeElapsed();
+        StartTimer();
+        AITurn();
+        time5 = TimeElapsed();
+        StartTimer();
+        CleanUpNeedHelp();
+        time6 = TimeElapsed();
+        StartTimer();
+        DetectEmergingEmpire();
+        time7 = TimeElapsed();
+        StartTimer();
+        DetectGameOver();
+        time8 = TimeElapsed();
+        StartTimer();
+        Uprising();
+        time9 = TimeElapsed();
+        StartTimer();
+        ConsiderBreakingAlliance();
+        time10 = TimeElapsed();
+        StartTimer();
+        FindRivals();
+        time11 = TimeElapsed();
+        StartTimer();
+        IncreaseMilitarismEveryTurn();
+        time12 = TimeElapsed();
+        StartTimer();
+        time13 = TimeElapsed();
+        StartTimer();
+        StrongholdAI();
+        time14 = TimeElapsed();
+        StartTimer();
+        PowerBar();
+        time15 = TimeElapsed();
+    }
+    totalTime = time1 + time2 + time3 + time4 + time5 + time6 + time7 + time8 + time9 + time10 + time11 + time12 +
+                time13 + time14 + time15;
+    platform.log.Line("Time elapsed: " + RealText(totalTime) + " sec");
+}
+
+// Readings of the monotonic clock in milliseconds, kept to 32 bits; their difference is taken
+// modulo 2^32, so a step that crosses an hour (or the clock's wrap) still measures right.
+void GameScript::StartTimer() { startTime = int32_t(uint32_t(uint64_t(platform.clock.MonotonicMs()))); }
+
+float GameScript::TimeElapsed() {
+    endTime = int32_t(uint32_t(uint64_t(platform.clock.MonotonicMs())));
+    timeElapsed = int32_t(uint32_t(endTime) - uint32_t(startTime));
+    waitTime = float(timeElapsed) / 1000;
+    return waitTime;
+}
+
+void GameScript::GrowArmies() {
+    for (int32_t r = 0; r < RegN; ++r) {
+        const size_t i = size_t(r);
+        const bool nativeHeld = RegionIs(r, RegNativeColor[i]);
+        int32_t bonus = 1;
+        if (nativeHeld) {
+            int32_t native = ColorToNationID(RegNativeColor[i]);
+            if (native != kNoNation && MobilizationTokens[size_t(native)] >= 1) bonus = 2;
+        }
+        int32_t jackpot = JackpotArmyMultiplier(r, false);
+        int32_t g = random.Range(5, 11);
+        float product = regSize[i] * densityPerRegion[i];
+        int32_t base = int32_t(product * float(g));
+        int32_t growth = nativeHeld ? bonus * jackpot * base : jackpot * base / 2;
+        RegArmy[i] += growth > 1 ? growth : 1;
+    }
+    for (int32_t& tokens : MobilizationTokens)
+        if (tokens > 0) --tokens;
+}
 
 void GameScript::PrintArmies() {
     for (int32_t i = 0; i < RegN; ++i) {
@@ -31,6 +131,23 @@ void GameScript::GameOverMenuOpen() {
     if (youWon) WinText->SetText("Congratulations!\nYou win!");
     if (youLost) WinText->SetText("Sorry!\nYou have lost!");
     escapeMenuOpen = true;
+}
+
+void GameScript::LateUpdate() {
+    troopsToSend = int32_t(ToSendSlider->slider->value * float(initiatorArmy));
+    if (TroopsToSendText) TroopsToSendText->SetText(std::to_string(troopsToSend));
+    if (attackPlanned || !autoWar) return;
+    // The self-play turn: no difficulty update, game-end test, second FindRivals, power bar or timing.
+    CalculateRounds();
+    GrowArmies();
+    FindRivals();
+    AITurn();
+    CleanUpNeedHelp();
+    DetectEmergingEmpire();
+    Uprising();
+    ConsiderBreakingAlliance();
+    StrongholdAI();
+    IncreaseMilitarismEveryTurn();
 }
 
 }  // namespace conquest

@@ -3,9 +3,14 @@
 
 namespace conquest {
 
-void GameScript::SetRegionTint(int32_t r, Tint t) { RegionImage[size_t(r)]->SetTint(t); }
+// Every tint write passes here, so the derived indexes follow ownership.
+void GameScript::SetRegionTint(int32_t r, Tint t) {
+    RegionImage[size_t(r)]->SetTint(t);
+    NoteTintChanged(r);
+}
 
 int32_t GameScript::ColorToNationID(Color targetColor) const {
+    if (UseIndexes() && derived.distinctColors) return derived.nationOf.Find(targetColor);
     for (int32_t i = 0; i < kNationCount; ++i)
         if (NationsColors[size_t(i)] == targetColor) return i;
     return kNoNation;

@@ -23,6 +23,7 @@
 
 #include "content/MapData.h"
 #include "platform/Platform.h"
+#include "turn/MapIndex.h"
 
 namespace conquest {
 
@@ -190,6 +191,15 @@ public:
     float waitTime = 0;
     float time1 = 0, time2 = 0, time3 = 0, time4 = 0, time5 = 0, time6 = 0, time7 = 0, time8 = 0, time9 = 0,
           time10 = 0, time11 = 0, time12 = 0, time13 = 0, time14 = 0, time15 = 0, totalTime = 0;
+
+    // ---------------------------------------------------------------- derived indexes (never saved)
+    // Rebuilt from tints and tables by RebuildDerivedIndexes, kept in step by SetRegionTint and FindRivals.
+    DerivedIndexes derived;
+#if CONQUEST_LITERAL
+    static constexpr bool literalPredicates = true;
+#else
+    bool literalPredicates = false;  // tests only: run the literal predicates in this build
+#endif
 
     // ---------------------------------------------------------------- per-frame, camera and detail
     bool ZoomAndPanAllowed = true;
@@ -386,6 +396,29 @@ public:
     bool PlayerIsEmire() const;
     void AIAttack(int32_t FromArmyID, int32_t ToArmyID);
     void GenerateAttack(int32_t FromRegion, int32_t ToRegion);
+    // --- derived indexes under the predicates (turn/MapIndex.cpp)
+    void RebuildDerivedIndexes();       // after bulk changes: start-up painting, tests reshaping the world
+    void NoteRivalsChanged();           // FindRivals calls it after rewriting Rival
+    bool DerivedIndexesInStep() const;  // the kept indexes equal a fresh rebuild
+    bool UseIndexes() const { return !literalPredicates && derived.built; }
+    // Same answers as RegionIs(r, c), TintEquals of two regions' tints and RegionColor(r).
+    bool TintIs(int32_t r, Color c) const {
+        if (UseIndexes() && derived.exact[size_t(r)]) return derived.color[size_t(r)] == c;
+        return RegionIs(r, c);
+    }
+    bool SameTint(int32_t a, int32_t b) const {
+        if (UseIndexes() && derived.exact[size_t(a)] && derived.exact[size_t(b)])
+            return derived.color[size_t(a)] == derived.color[size_t(b)];
+        return TintEquals(RegionTint(a), RegionTint(b));
+    }
+    Color ColorOf(int32_t r) const { return UseIndexes() ? derived.color[size_t(r)] : RegionColor(r); }
+    // Friendship under the empire split: equal tints, or while an empire emerges both or neither its.
+    bool Friendly(int32_t a, int32_t b) const {
+        if (!empireEmerging) return SameTint(a, b);
+        return TintIs(a, EmpireColor) == TintIs(b, EmpireColor);
+    }
+    float DifficultyP() const;  // (difficulty / 100) to the power diffP
+
     // --- diplomacy, uprisings, empires (turn/Diplomacy.cpp)
     void CleanUpNeedHelp();
     void DetectEmergingEmpire();
@@ -421,6 +454,7 @@ public:
 
 private:
     void BindNationTable();   // world/NationTable.cpp: the colour fields, at creation
+    void NoteTintChanged(int32_t r);  // turn/MapIndex.cpp: SetRegionTint's hook
     void CopyNationTables();  // the constant tables, at start-up
     ContentRefs content_;
 };

@@ -73,10 +73,12 @@ int32_t GameScript::JackpotArmyMultiplier(int32_t regID, bool isStartup) {
 void GameScript::NativeColors() {
     RegNativeColor.assign(size_t(RegN), Color{});
     for (int32_t r = 0; r < RegN; ++r) RegNativeColor[size_t(r)] = RegionColor(r);
+    RebuildDerivedIndexes();
 }
 
 void GameScript::FindRivals() {
     for (int32_t r = 0; r < RegN; ++r) Rival[size_t(r)] = !RegionIs(r, MyColor);
+    NoteRivalsChanged();
 }
 
 void GameScript::GenerateMilitarismPerCountry() {

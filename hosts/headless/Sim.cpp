@@ -1,0 +1,114 @@
+#include "Sim.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Host.h"
+
+namespace conquest {
+
+bool ParseNation(const GameScript& g, const std::string& text, int32_t& selectedID) {
+    int64_t v = 0;
+    if (ParseInt(text, v)) {
+        if (v < 0 || v > kNationCount) return false;
+        selectedID = int32_t(v);
+        return true;
+    }
+    for (int32_t i = 0; i < kNationCount; ++i)
+        if (g.CountryName[size_t(i)] == text) {
+            selectedID = i + 1;
+            return true;
+        }
+    return false;
+}
+
+void BeginSelfPlay(GameScript& g, int32_t selectedID) {
+    g.NewGame(selectedID);
+    g.escapeMenuOpen = false;
+    g.tree.HideWithChildren(g.QuitMenu->Id());
+}
+
+void PlayTurn(GameScript& g, bool autoTurn) {
+    if (!autoTurn) {
+        g.NextTurn();
+        return;
+    }
+    g.autoWar = true;
+    g.LateUpdate();
+    g.autoWar = false;
+}
+
+namespace {
+
+struct Fnv {
+    uint64_t h = 1469598103934665603ULL;
+    void Bytes(const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
+    }
+    template <typename T>
+    void Value(T v) {
+        Bytes(&v, sizeof v);
+    }
+};
+
+}  // namespace
+
+uint64_t StateHash(const GameScript& g) {
+    Fnv f;
+    for (int32_t r = 0; r < g.RegN; ++r) {
+        const size_t i = size_t(r);
+        Tint t = g.RegionTint(r);
+        f.Value(t.r), f.Value(t.g), f.Value(t.b), f.Value(t.a);
+        f.Value(g.RegArmy[i]);
+        f.Value(uint8_t(g.RegStronghold[i] | g.RegNeedHelp[i] << 1 | g.Rival[i] << 2));
+        f.Value(g.countMine[i]);
+    }
+    for (int32_t n = 0; n < kNationCount; ++n) {
+        const size_t i = size_t(n);
+        f.Value(g.militarismPerCountry[i]);
+        f.Value(g.militaryPower[i]);
+        f.Value(g.MobilizationTokens[i]);
+        f.Value(ToRgba(g.myAllies[i]));
+    }
+    for (int32_t n : g.shuffledCountriesList) f.Value(n);
+    for (int32_t n : g.allNeighbouringRegions) f.Value(n);
+    f.Value(g.empireEmerging), f.Value(ToRgba(g.EmpireColor));
+    f.Value(g.difficulty), f.Value(g.rounds), f.Value(g.troopsToLeave);
+    f.Value(g.youWon), f.Value(g.youLost), f.Value(g.gameOver);
+    f.Value(g.random.State()), f.Value(g.random.Draws());
+    return f.h;
+}
+
+std::string CheckInvariants(const GameScript& g) {
+    char buf[160];
+    for (int32_t r = 0; r < g.RegN; ++r) {
+        const int32_t k = g.ColorToNationID(g.RegionColor(r));
+        if (k == kNoNation || !g.RegionIs(r, g.NationsColors[size_t(k)])) {
+            std::snprintf(buf, sizeof buf, "region %d: tint %s is no nation's colour", r, ToHex(g.RegionColor(r)).c_str());
+            return buf;
+        }
+        if (g.RegArmy[size_t(r)] < 0) {
+            std::snprintf(buf, sizeof buf, "region %d: army %d", r, g.RegArmy[size_t(r)]);
+            return buf;
+        }
+    }
+    for (int32_t n = 0; n < kNationCount; ++n) {
+        const float p = g.militaryPower[size_t(n)], m = g.militarismPerCountry[size_t(n)];
+        if (!(p >= 1 && p <= 100)) {
+            std::snprintf(buf, sizeof buf, "nation %d: military power %g", n, double(p));
+            return buf;
+        }
+        const float floor = (n == 63 || n == 66) ? 10.0f : g.minMilitarism;
+        const float top = std::max(float(g.RegN), 100 * floor);
+        if (!(m >= floor && m <= top)) {
+            std::snprintf(buf, sizeof buf, "nation %d: militarism %g outside [%g, %g]", n, double(m), double(floor),
+                          double(top));
+            return buf;
+        }
+    }
+    if (!g.DerivedIndexesInStep()) return "the derived indexes left the tints and tables";
+    return "";
+}
+
+}  // namespace conquest

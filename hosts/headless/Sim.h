@@ -1,0 +1,30 @@
+// Self-play helpers of the command-line host: one played turn, a fingerprint of the whole game
+// state, and the checks the soak makes after every turn.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "world/GameScript.h"
+
+namespace conquest {
+
+// "1".."160" as in the menu (nation index + 1), "0" for a random nation, or a nation's name.
+bool ParseNation(const GameScript& g, const std::string& text, int32_t& selectedID);
+
+// A new game for `selectedID` with the menu closed, so that Next Turn runs.
+void BeginSelfPlay(GameScript& g, int32_t selectedID);
+
+// One turn: the end-of-turn sequence with the player idle, or the self-play turn of the
+// after-frame step (`autoTurn`). The game-over menu is never opened, so the world plays on.
+void PlayTurn(GameScript& g, bool autoTurn);
+
+// FNV-1a over everything a turn changes: tints, armies, flags, per-nation numbers, alliances,
+// empire, difficulty and the generator. Equal games give equal hashes.
+uint64_t StateHash(const GameScript& g);
+
+// Empty when the soak's invariants hold: every tint a nation's colour, no negative army,
+// military power in [1, 100], militarism in [floor, max(RegN, 100 x floor)], indexes in step.
+std::string CheckInvariants(const GameScript& g);
+
+}  // namespace conquest

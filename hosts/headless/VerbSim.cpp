@@ -1,0 +1,145 @@
+// `conquest sim --seed S --turns T [--nation N] [--auto]`: plays T turns (the player's nation
+// idle, or with --auto the self-play turn), then prints who leads and the per-turn timing.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Host.h"
+#include "Sim.h"
+#include "Verbs.h"
+
+namespace conquest {
+
+namespace {
+
+bool HasFlag(int argc, char** argv, const char* name) {
+    for (int i = 0; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return true;
+    return false;
+}
+
+void Progress(int done, int total) {
+    constexpr int kWidth = 40;
+    int filled = total > 0 ? done * kWidth / total : kWidth;
+    std::fprintf(stderr, "\r[%.*s%*s] %d/%d turns", filled, "########################################",
+                 kWidth - filled, "", done, total);
+    if (done == total) std::fprintf(stderr, "\n");
+    std::fflush(stderr);
+}
+
+// The value at fraction q of the sorted durations (nearest rank).
+double Quantile(std::vector<double> sorted, double q) {
+    if (sorted.empty()) return 0;
+    std::sort(sorted.begin(), sorted.end());
+    size_t rank = size_t(q * double(sorted.size()) + 0.999999);
+    rank = std::clamp(rank, size_t(1), sorted.size());
+    return sorted[rank - 1];
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+int VerbSim(int argc, char** argv) {
+    std::string seedText = "1", turnsText = "100", nationText = "0", mapPath;
+    OptionValue(argc, argv, "--seed", seedText);
+    OptionValue(argc, argv, "--turns", turnsText);
+    OptionValue(argc, argv, "--nation", nationText);
+    OptionValue(argc, argv, "--map", mapPath);
+    const bool autoTurn = HasFlag(argc, argv, "--auto");
+    int64_t seed = 0, turns = 0;
+    if (!ParseInt(seedText, seed) || seed < 0) {
+        std::fprintf(stderr, "conquest sim: bad --seed \"%s\"\n", seedText.c_str());
+        return 2;
+    }
+    if (!ParseInt(turnsText, turns) || turns < 0 || turns > 10000000) {
+        std::fprintf(stderr, "conquest sim: bad --turns \"%s\"\n", turnsText.c_str());
+        return 2;
+    }
+    MapData map;
+    std::string error;
+    bool standIn = false;
+    if (!LoadGameMap(map, error, mapPath, &standIn)) {
+        std::fprintf(stderr, "conquest sim: %s\n", error.c_str());
+        return 1;
+    }
+    MemoryPreferenceStore prefs;
+    HeadlessGame h(map, prefs, uint64_t(seed));
+    h.game->Start();
+    GameScript& g = *h.game->game;
+    int32_t selectedID = 0;
+    if (!ParseNation(g, nationText, selectedID)) {
+        std::fprintf(stderr, "conquest sim: no nation \"%s\" (use 1..160 as in the menu, 0 for random, or a name)\n",
+                     nationText.c_str());
+        return 2;
+    }
+    BeginSelfPlay(g, selectedID);
+
+    std::vector<double> ms;
+    ms.reserve(size_t(turns));
+    int64_t lostAt = -1, wonAt = -1;
+    const int step = std::max<int>(1, int(turns / 100));
+    for (int64_t t = 0; t < turns; ++t) {
+        auto start = std::chrono::steady_clock::now();
+        PlayTurn(g, autoTurn);
+        auto end = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (autoTurn) g.DetectGameOver();  // the self-play turn has no game-end test of its own
+        if (g.youLost && lostAt < 0) lostAt = t + 1;
+        if (g.youWon && wonAt < 0) wonAt = t + 1;
+        if ((t + 1) % step == 0 || t + 1 == turns) Progress(int(t + 1), int(turns));
+    }
+
+    std::vector<int32_t> regions(kNationCount, 0);
+    std::vector<int64_t> troops(kNationCount, 0);
+    for (int32_t r = 0; r < g.RegN; ++r) {
+        int32_t n = g.ColorToNationID(g.RegionColor(r));
+        if (n == kNoNation) continue;
+        ++regions[size_t(n)];
+        troops[size_t(n)] += g.RegArmy[size_t(r)];
+    }
+    std::vector<int32_t> order;
+    for (int32_t n = 0; n < kNationCount; ++n)
+        if (regions[size_t(n)] > 0) order.push_back(n);
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        if (regions[size_t(a)] != regions[size_t(b)]) return regions[size_t(a)] > regions[size_t(b)];
+        return troops[size_t(a)] > troops[size_t(b)];
+    });
+
+    const int32_t me = g.MyColorIndex;
+    if (standIn) std::printf("(no baked map found: using the generated stand-in grid)\n");
+    std::printf("Seed %lld, %lld turns (%s), you: %s (nation %d)\n", (long long)seed, (long long)turns,
+                autoTurn ? "self-play turn" : "end-of-turn sequence, player idle", g.CountryName[size_t(me)].c_str(),
+                me);
+    std::printf("%4s  %-26s %8s %11s %11s %7s\n", "rank", "nation", "regions", "troops", "militarism", "power");
+    for (size_t i = 0; i < order.size() && i < 10; ++i) {
+        int32_t n = order[i];
+        std::printf("%4zu  %-26s %8d %11lld %11.4f %7.2f%s\n", i + 1, g.CountryName[size_t(n)].c_str(),
+                    regions[size_t(n)], (long long)troops[size_t(n)], double(g.militarismPerCountry[size_t(n)]),
+                    double(g.militaryPower[size_t(n)]), n == me ? "  <- you" : "");
+    }
+    std::printf("Nations left: %zu of %d\n", order.size(), kNationCount);
+    if (g.empireEmerging)
+        std::printf("Emerging empire: %s\n", g.CountryName[size_t(std::max(0, g.ColorToNationID(g.EmpireColor)))].c_str());
+    else
+        std::printf("Emerging empire: none\n");
+    int allies = 0;
+    for (const Color& slot : g.myAllies) allies += slot != g.NullColor;
+    std::printf("Alliances left: %d\n", allies);
+    if (lostAt >= 0) std::printf("You lost your last region in turn %lld; the world played on.\n", (long long)lostAt);
+    if (wonAt >= 0) std::printf("You held every region in turn %lld.\n", (long long)wonAt);
+    std::printf("Difficulty: %g   state hash: %016llx\n", double(g.difficulty), (unsigned long long)StateHash(g));
+    std::printf("turns=%lld median_ms=%.3f p95_ms=%.3f max_ms=%.3f\n", (long long)turns, Median(ms),
+                Quantile(ms, 0.95), ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
+    return 0;
+}
+
+}  // namespace conquest

@@ -1,0 +1,85 @@
+// `conquest soak --seeds N --turns T [--empire]`: N seeded games of T turns each, checking the
+// world's invariants after every turn; exits non-zero at the first broken one. With --empire one
+// nation starts with 500 regions, so the empire rules play from the first turn.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Host.h"
+#include "Sim.h"
+#include "Verbs.h"
+
+namespace conquest {
+
+int VerbSoak(int argc, char** argv) {
+    std::string seedsText = "20", turnsText = "1000", mapPath;
+    OptionValue(argc, argv, "--seeds", seedsText);
+    OptionValue(argc, argv, "--turns", turnsText);
+    OptionValue(argc, argv, "--map", mapPath);
+    bool empireStart = false;
+    for (int i = 0; i < argc; ++i) empireStart = empireStart || std::strcmp(argv[i], "--empire") == 0;
+    int64_t seeds = 0, turns = 0;
+    if (!ParseInt(seedsText, seeds) || seeds < 1 || !ParseInt(turnsText, turns) || turns < 1) {
+        std::fprintf(stderr, "conquest soak: --seeds and --turns take positive numbers\n");
+        return 2;
+    }
+    MapData map;
+    std::string error;
+    bool standIn = false;
+    if (!LoadGameMap(map, error, mapPath, &standIn)) {
+        std::fprintf(stderr, "conquest soak: %s\n", error.c_str());
+        return 1;
+    }
+    if (standIn) std::printf("(no baked map found: using the generated stand-in grid)\n");
+
+    auto begin = std::chrono::steady_clock::now();
+    int64_t checked = 0, maxArmy = 0, empires = 0, lost = 0, empireTurns = 0;
+    std::vector<double> turnMs;
+    turnMs.reserve(size_t(seeds * turns));
+    for (int64_t seed = 1; seed <= seeds; ++seed) {
+        MemoryPreferenceStore prefs;
+        HeadlessGame h(map, prefs, uint64_t(seed));
+        h.game->Start();
+        GameScript& g = *h.game->game;
+        BeginSelfPlay(g, 0);
+        if (empireStart) {
+            const Color empire = g.NationsColors[size_t(seed % kNationCount)];
+            for (int32_t r = 0; r < g.RegN && r < 500; ++r)
+                if (!g.RegionIs(r, g.MyColor)) g.PaintRegion(r, empire);
+            g.FindRivals();
+        }
+        bool hadEmpire = false;
+        for (int64_t t = 1; t <= turns; ++t) {
+            auto start = std::chrono::steady_clock::now();
+            PlayTurn(g, false);
+            turnMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            std::string broken = CheckInvariants(g);
+            if (!broken.empty()) {
+                std::printf("seed %lld, turn %lld: %s\n", (long long)seed, (long long)t, broken.c_str());
+                return 1;
+            }
+            ++checked;
+            for (int32_t a : g.RegArmy) maxArmy = std::max<int64_t>(maxArmy, a);
+            hadEmpire = hadEmpire || g.empireEmerging;
+            empireTurns += g.empireEmerging;
+        }
+        empires += hadEmpire;
+        lost += g.youLost;
+        std::fprintf(stderr, "\rseed %lld/%lld done", (long long)seed, (long long)seeds);
+    }
+    std::fprintf(stderr, "\n");
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    std::printf("soak: %lld seeds x %lld turns, %lld turns checked, all invariants held\n", (long long)seeds,
+                (long long)turns, (long long)checked);
+    std::printf("largest army seen: %lld; games with an emerging empire: %lld (%lld turns); games the idle player lost: %lld\n",
+                (long long)maxArmy, (long long)empires, (long long)empireTurns, (long long)lost);
+    std::sort(turnMs.begin(), turnMs.end());
+    std::printf("turn time: median %.3f ms, p95 %.3f ms, slowest %.3f ms; wall time %.1f s\n", turnMs[turnMs.size() / 2],
+                turnMs[turnMs.size() * 95 / 100], turnMs.back(), seconds);
+    return 0;
+}
+
+}  // namespace conquest
