@@ -296,7 +296,7 @@ describe("playing", () => {
     await page.close();
   });
 
-  test("Send changes both armies as the core reports; Next Turn grows armies", { todo: `${PENDING}: the turn cycle and the slider's after-frame step` }, async () => {
+  test("Send changes both armies as the core reports; Next Turn grows armies", async () => {
     const page = await s.newPage();
     await openGame(page, s.url + "?seed=9");
     await endTutorial(page);
@@ -305,10 +305,18 @@ describe("playing", () => {
     await tap(page, 123);
     await tap(page, 122);
     const [srcBefore, dstBefore] = [await hooks(page, (h) => h.army(123)), await hooks(page, (h) => h.army(122))];
+    const slider = page.locator('[data-path="InputCanvas/TroopsToSendPanel/TroopsSlider"] input');
+    await slider.fill(String(Number(await slider.getAttribute("max")) / 2));
+    await page.waitForTimeout(100);
+    const shown = Number(await page.locator('[data-path="InputCanvas/TroopsToSendPanel/TroopsToSendText"]').textContent());
+    assert.ok(shown > 0 && shown < srcBefore, `the panel counts the troops to send (${shown})`);
     await page.getByRole("button", { name: "Send" }).click();
     await page.waitForTimeout(200);
     const [srcAfter, dstAfter] = [await hooks(page, (h) => h.army(123)), await hooks(page, (h) => h.army(122))];
-    assert.ok(srcAfter < srcBefore && dstAfter !== dstBefore, "both armies change");
+    assert.equal(srcAfter, srcBefore - shown, "the source gives what the panel said");
+    assert.ok(dstAfter !== dstBefore, "the target's army changes");
+    // The map's label shows what the core holds.
+    assert.equal(await hooks(page, (h) => (h.core as unknown as { text(id: number): string; find(p: string): number }).text((h.core as unknown as { find(p: string): number }).find("Canvas/Map/123/ArmyText"))), String(srcAfter));
     const grow = await hooks(page, (h) => h.army(124));
     await page.getByRole("button", { name: "Next Turn" }).click();
     await page.waitForTimeout(1500);
