@@ -114,10 +114,22 @@ export class MapView {
     // Straits and crossings: a link over water joins the two troop labels.
     this.seaLinks = new Path2D();
     const links = core.i32(x.cq_sea_links(), x.cq_sea_link_count() * 2).slice();
+    const left = b[0] - b[2] / 2, right = b[0] + b[2] / 2;
     for (let i = 0; i < links.length; i += 2) {
-      const a = this.shapes[links[i]], c = this.shapes[links[i + 1]];
+      let a = this.shapes[links[i]], c = this.shapes[links[i + 1]];
+      if (Math.abs(a.labelX - c.labelX) <= b[2] / 2) {
+        this.seaLinks.moveTo(a.labelX, a.labelY);
+        this.seaLinks.lineTo(c.labelX, c.labelY);
+        continue;
+      }
+      // Across the date line: each end runs off its own edge of the map.
+      if (a.labelX > c.labelX) [a, c] = [c, a];
+      const gap = a.labelX - left + (right - c.labelX);
+      const yEdge = a.labelY + ((c.labelY - a.labelY) * (a.labelX - left)) / gap;
       this.seaLinks.moveTo(a.labelX, a.labelY);
-      this.seaLinks.lineTo(c.labelX, c.labelY);
+      this.seaLinks.lineTo(left, yEdge);
+      this.seaLinks.moveTo(c.labelX, c.labelY);
+      this.seaLinks.lineTo(right, yEdge);
     }
     // Sprites already loaded before the first frame.
     for (let s = 0; s < x.cq_sprite_count(); s++) if (x.cq_sprite_loaded(s)) this.spriteEvent(s, true);
@@ -314,8 +326,8 @@ export class MapView {
       for (const p of shown) ctx.stroke(p);
     }
     ctx.stroke(land);
-    ctx.strokeStyle = "rgba(235,245,255,0.5)";
-    ctx.setLineDash([(5 * v.dpr) / k, (5 * v.dpr) / k]);
+    ctx.strokeStyle = "rgba(235,245,255,0.4)";
+    ctx.setLineDash([(4 * v.dpr) / k, (6 * v.dpr) / k]);
     ctx.lineWidth = (1.5 * v.dpr) / k;
     ctx.stroke(this.seaLinks);
     ctx.setLineDash([]);

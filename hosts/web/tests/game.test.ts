@@ -1,6 +1,5 @@
-// The game through its real page in headless Chromium. Tests marked `todo` exercise rules that
-// other topics are still building (they are placeholders in this branch); node's runner runs
-// and reports them without failing the suite, and they turn into plain tests once the rules land.
+// The game through its real page in headless Chromium: loading, the map, determinism against the
+// command-line host, and playing through the page as a player does.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -38,7 +37,6 @@ after(async () => {
   await s.close();
 });
 
-const PENDING = "waits for rules still being built on other branches";
 
 // The tutorial opens over everything on a first start; most tests begin by ending it.
 async function endTutorial(page: Page): Promise<void> {
@@ -159,6 +157,13 @@ describe("the map", () => {
     await endTutorial(page);
     await page.screenshot({ path: path.join(artifacts, "desktop-menu.png") });
     await page.getByRole("button", { name: "Resume" }).click(); // the menu off the world
+    await page.waitForTimeout(1500); // the glide to the nation ends
+    await page.screenshot({ path: path.join(artifacts, "desktop-play.png") });
+    await page.evaluate(() => {
+      const c = (window as unknown as { conquest: { core: { x: { cq_set_camera(x: number, y: number, s: number): void; cq_map_bounds(): number }; f32(p: number, n: number): Float32Array } } }).conquest;
+      const b = c.core.f32(c.core.x.cq_map_bounds(), 4);
+      c.core.x.cq_set_camera(b[0], b[1], Math.max(b[3] / 2, ((b[2] / 2) * innerHeight) / innerWidth));
+    });
     await page.waitForTimeout(300);
     await page.screenshot({ path: path.join(artifacts, "world.png") });
     // Europe: around Germany's contour, zoomed in.
