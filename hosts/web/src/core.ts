@@ -96,6 +96,7 @@ export interface CoreExports {
   cq_sea_link_count(): number;
   cq_sea_links(): number;
   cq_set_camera(x: number, y: number, size: number): void;
+  cq_bench_turns(seed: number, turns: number, nation: number): number;
 }
 
 // Component bits of cq_components.

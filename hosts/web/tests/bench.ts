@@ -57,6 +57,14 @@ try {
     `pan and zoom, 10 s at 1920x1080: ${frames.dt.length} frames, ${frames.drawn} drawn; frame time median ${med.toFixed(2)} ms ` +
       `(${(1000 / med).toFixed(1)} fps), 95th percentile ${p95.toFixed(2)} ms (5th percentile fps ${(1000 / p95).toFixed(1)})`,
   );
+
+  // The end-of-turn sequence, as `conquest sim --seed 1 --turns 200` times it natively.
+  const TURNS = Number(process.env.TURNS ?? 200);
+  const turn = await page.evaluate((turns) => {
+    const c = (window as unknown as { conquest: { core: { x: { cq_bench_turns(s: number, t: number, n: number): number }; f32(p: number, n: number): Float32Array } } }).conquest;
+    return [...c.core.f32(c.core.x.cq_bench_turns(1, turns, 0), 3)];
+  }, TURNS);
+  console.log(`end of turn in the browser: turns=${TURNS} median_ms=${turn[0].toFixed(3)} p95_ms=${turn[1].toFixed(3)} max_ms=${turn[2].toFixed(3)}`);
 } finally {
   await s.close();
 }

@@ -1,6 +1,7 @@
 // The module's entry points: the page creates one game, feeds it input and frames, and reads back
 // what changed. Every export is plain C over ids and numbers; strings and arrays come back as a
 // pointer into module memory, valid until the next call that returns one (length: cq_str_len).
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Script.h"
+#include "Sim.h"
 #include "WebServices.h"
 #include "platform/RecordPreferences.h"
 #include "shell/DemoAds.h"
@@ -169,6 +171,29 @@ CQ_EXPORT(cq_replay) const char* cq_replay(uint32_t seedLo, uint32_t seedHi, con
     std::string error;
     if (runner.Run(std::string(script, len), error) != 0) out += "error: " + error + "\n";
     return Str(out);
+}
+
+// The end-of-turn benchmark, as `conquest sim` runs it: a fresh game of its own for `nation`
+// (0 random), `turns` end-of-turn sequences with the player idle. Scratch: median, 95th
+// percentile and max milliseconds.
+CQ_EXPORT(cq_bench_turns) const float* cq_bench_turns(uint32_t seed, int32_t turns, int32_t nation) {
+    std::memset(host.scratch, 0, sizeof host.scratch);
+    if (!host.mapLoaded || turns <= 0) return host.scratch;
+    MemoryPreferenceStore prefs;
+    HeadlessGame h(host.map, prefs, seed);
+    h.game->Start();
+    BeginSelfPlay(*h.game->game, nation);
+    std::vector<double> ms;
+    for (int32_t t = 0; t < turns; ++t) {
+        const int64_t start = host.clock.MonotonicMicros();
+        PlayTurn(*h.game->game, false);
+        ms.push_back(double(host.clock.MonotonicMicros() - start) / 1000.0);
+    }
+    std::sort(ms.begin(), ms.end());
+    host.scratch[0] = float(ms[ms.size() / 2]);
+    host.scratch[1] = float(ms[std::min(ms.size() - 1, ms.size() * 95 / 100)]);
+    host.scratch[2] = float(ms.back());
+    return host.scratch;
 }
 
 // ---------------------------------------------------------------- input (screen pixels, origin bottom-left)

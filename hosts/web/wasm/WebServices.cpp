@@ -22,6 +22,12 @@ int64_t WebClock::MonotonicMs() const {
     return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+int64_t WebClock::MonotonicMicros() const {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
 void WebLog::Line(const std::string& line) {
     std::string out = line + "\n";
     (void)!write(2, out.data(), out.size());

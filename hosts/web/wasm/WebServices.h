@@ -12,6 +12,7 @@ class WebClock : public Clock {
 public:
     WallTime Now() const override;
     int64_t MonotonicMs() const override;
+    int64_t MonotonicMicros() const;  // for timings
     int32_t utcOffsetMinutes = 0;  // the page's time zone, east of UTC positive
 };
 
