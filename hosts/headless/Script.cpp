@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "FilePreferences.h"
+#include "shell/StateHash.h"
 
 namespace conquest {
 
@@ -225,6 +226,13 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
             const std::string value =
                 name == "owner" ? std::to_string(g.ColorToNationID(g.RegionColor(r))) : ToHex(g.RegionColor(r));
             out_(name + "[" + w[2] + "] = " + value);
+            return 0;
+        }
+        if (name == "hash") {  // the board's fingerprint, to compare with another host
+            if (w.size() != 2) return usage("print hash");
+            char hex[17];
+            std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)StateHash(g));
+            out_(std::string("hash = ") + hex);
             return 0;
         }
         if (name == "text" || name == "active") {

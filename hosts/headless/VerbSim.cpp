@@ -9,6 +9,7 @@
 
 #include "Host.h"
 #include "Sim.h"
+#include "shell/StateHash.h"
 #include "Verbs.h"
 
 namespace conquest {
