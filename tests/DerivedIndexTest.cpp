@@ -200,14 +200,14 @@ void PlayBothAndCompare(const MapData& map, uint64_t seed, int turns, bool autoT
         BeginSelfPlay(w->g(), 0);
         if (prelude) prelude(w->g());
     }
-    ASSERT_EQ(StateHash(fast.g()), StateHash(literal.g()));
+    ASSERT_EQ(FullStateHash(fast.g()), FullStateHash(literal.g()));
     int changes = 0;
     for (int t = 1; t <= turns; ++t) {
-        const uint64_t before = StateHash(fast.g());
+        const uint64_t before = FullStateHash(fast.g());
         PlayTurn(fast.g(), autoTurn);
         PlayTurn(literal.g(), autoTurn);
-        ASSERT_EQ(StateHash(fast.g()), StateHash(literal.g())) << name << ": the games part in turn " << t;
-        changes += StateHash(fast.g()) != before;
+        ASSERT_EQ(FullStateHash(fast.g()), FullStateHash(literal.g())) << name << ": the games part in turn " << t;
+        changes += FullStateHash(fast.g()) != before;
     }
     EXPECT_EQ(changes, turns) << name << ": every turn changes the world";
     EXPECT_TRUE(fast.g().DerivedIndexesInStep()) << name;
