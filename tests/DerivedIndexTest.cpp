@@ -189,6 +189,20 @@ TEST(DerivedIndexes, StayInStepThroughSingleWritesAndRivalRefreshes) {
     EXPECT_TRUE(g.DerivedIndexesInStep());
 }
 
+TEST(DerivedIndexes, StayInStepThroughSaveAndLoad) {
+    TestWorld w(6);
+    GameScript& g = w.g();
+    BeginSelfPlay(g, 0);
+    for (int t = 0; t < 20; ++t) g.NextTurn();
+    g.SaveGame();
+    g.NewGame(5);
+    g.LoadGame();
+    EXPECT_TRUE(g.DerivedIndexesInStep());
+    const int32_t mine = g.RegionsOccupied(g.MyColor);
+    UseLiteral(g, true);
+    EXPECT_EQ(g.RegionsOccupied(g.MyColor), mine);
+}
+
 // Two games of one seed, one on the literal predicates, one on the indexes, turn by turn.
 // `prelude` shapes both worlds the same way before the first turn.
 void PlayBothAndCompare(const MapData& map, uint64_t seed, int turns, bool autoTurn, const std::string& name,

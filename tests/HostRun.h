@@ -22,7 +22,11 @@ inline std::string HostPath() {
 
 inline HostRun RunConquest(const std::string& args) {
     HostRun r{-1, ""};
-    FILE* p = popen(("\"" + HostPath() + "\" " + args).c_str(), "r");
+    std::string command = "\"";  // built by appends: g++ 12 -O2 misreads "x" + std::string&& (-Wrestrict)
+    command += HostPath();
+    command += "\" ";
+    command += args;
+    FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
     char buf[4096];
     for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);

@@ -20,7 +20,8 @@ void BeginSelfPlay(GameScript& g, int32_t selectedID);
 void PlayTurn(GameScript& g, bool autoTurn);
 
 // FNV-1a over everything a turn changes: tints, armies, flags, per-nation numbers, alliances,
-// empire, difficulty and the generator. Equal games give equal hashes.
+// empire, difficulty and the generator. Finer than the board's StateHash (shell/StateHash.h),
+// which covers owners and troops only.
 uint64_t FullStateHash(const GameScript& g);
 
 // Empty when the soak's invariants hold: every tint a nation's colour, no negative army,
