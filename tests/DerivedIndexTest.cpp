@@ -189,6 +189,20 @@ TEST(DerivedIndexes, StayInStepThroughSingleWritesAndRivalRefreshes) {
     EXPECT_TRUE(g.DerivedIndexesInStep());
 }
 
+TEST(DerivedIndexes, StayInStepThroughSaveAndLoad) {
+    TestWorld w(6);
+    GameScript& g = w.g();
+    BeginSelfPlay(g, 0);
+    for (int t = 0; t < 20; ++t) g.NextTurn();
+    g.SaveGame();
+    g.NewGame(5);
+    g.LoadGame();
+    EXPECT_TRUE(g.DerivedIndexesInStep());
+    const int32_t mine = g.RegionsOccupied(g.MyColor);
+    UseLiteral(g, true);
+    EXPECT_EQ(g.RegionsOccupied(g.MyColor), mine);
+}
+
 // Two games of one seed, one on the literal predicates, one on the indexes, turn by turn.
 // `prelude` shapes both worlds the same way before the first turn.
 void PlayBothAndCompare(const MapData& map, uint64_t seed, int turns, bool autoTurn, const std::string& name,
@@ -200,14 +214,14 @@ void PlayBothAndCompare(const MapData& map, uint64_t seed, int turns, bool autoT
         BeginSelfPlay(w->g(), 0);
         if (prelude) prelude(w->g());
     }
-    ASSERT_EQ(TurnStateHash(fast.g()), TurnStateHash(literal.g()));
+    ASSERT_EQ(FullStateHash(fast.g()), FullStateHash(literal.g()));
     int changes = 0;
     for (int t = 1; t <= turns; ++t) {
-        const uint64_t before = TurnStateHash(fast.g());
+        const uint64_t before = FullStateHash(fast.g());
         PlayTurn(fast.g(), autoTurn);
         PlayTurn(literal.g(), autoTurn);
-        ASSERT_EQ(TurnStateHash(fast.g()), TurnStateHash(literal.g())) << name << ": the games part in turn " << t;
-        changes += TurnStateHash(fast.g()) != before;
+        ASSERT_EQ(FullStateHash(fast.g()), FullStateHash(literal.g())) << name << ": the games part in turn " << t;
+        changes += FullStateHash(fast.g()) != before;
     }
     EXPECT_EQ(changes, turns) << name << ": every turn changes the world";
     EXPECT_TRUE(fast.g().DerivedIndexesInStep()) << name;

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "HostRun.h"
 #include "Script.h"
 #include "shell/ButtonSelect.h"
 #include "shell/StateHash.h"
@@ -224,28 +225,6 @@ TEST(Script, FieldTableCoversTheWholeStateRecord) {
 }
 
 // --- the built host, end to end
-
-struct HostRun {
-    int code;
-    std::string out;
-};
-
-// ctest names the host in CONQUEST_BIN; run by hand, the suite finds it in its build directory.
-std::string HostPath() {
-    const char* bin = std::getenv("CONQUEST_BIN");
-    return bin ? bin : std::string(CONQUEST_BINARY_DIR) + "/conquest";
-}
-
-HostRun RunConquest(const std::string& args) {
-    HostRun r{-1, ""};
-    FILE* p = popen(("\"" + HostPath() + "\" " + args).c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 std::string WriteScript(const std::string& name, const std::string& text) {
     const std::string path = testing::TempDir() + name;

@@ -1,7 +1,6 @@
 #include "Script.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -229,10 +228,10 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
             out_(name + "[" + w[2] + "] = " + value);
             return 0;
         }
-        if (name == "hash") {
+        if (name == "hash") {  // the board's fingerprint, to compare with another host
             if (w.size() != 2) return usage("print hash");
             char hex[17];
-            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(StateHash(g)));
+            std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)StateHash(g));
             out_(std::string("hash = ") + hex);
             return 0;
         }

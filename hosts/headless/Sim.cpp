@@ -54,7 +54,7 @@ struct Fnv {
 
 }  // namespace
 
-uint64_t TurnStateHash(const GameScript& g) {
+uint64_t FullStateHash(const GameScript& g) {
     Fnv f;
     for (int32_t r = 0; r < g.RegN; ++r) {
         const size_t i = size_t(r);

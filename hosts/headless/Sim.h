@@ -19,10 +19,10 @@ void BeginSelfPlay(GameScript& g, int32_t selectedID);
 // after-frame step (`autoTurn`). The game-over menu is never opened, so the world plays on.
 void PlayTurn(GameScript& g, bool autoTurn);
 
-// TurnStateHash: FNV-1a over everything a turn changes (not the board hash of shell/StateHash.h,
-// which hosts print to compare builds): tints, armies, flags, per-nation numbers, alliances,
-// empire, difficulty and the generator. Equal games give equal hashes.
-uint64_t TurnStateHash(const GameScript& g);
+// FNV-1a over everything a turn changes: tints, armies, flags, per-nation numbers, alliances,
+// empire, difficulty and the generator. Finer than the board's StateHash (shell/StateHash.h),
+// which covers owners and troops only.
+uint64_t FullStateHash(const GameScript& g);
 
 // Empty when the soak's invariants hold: every tint a nation's colour, no negative army,
 // military power in [1, 100], militarism in [floor, max(RegN, 100 x floor)], indexes in step.

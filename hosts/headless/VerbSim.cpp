@@ -9,6 +9,7 @@
 
 #include "Host.h"
 #include "Sim.h"
+#include "shell/StateHash.h"
 #include "Verbs.h"
 
 namespace conquest {
@@ -136,7 +137,7 @@ int VerbSim(int argc, char** argv) {
     std::printf("Alliances left: %d\n", allies);
     if (lostAt >= 0) std::printf("You lost your last region in turn %lld; the world played on.\n", (long long)lostAt);
     if (wonAt >= 0) std::printf("You held every region in turn %lld.\n", (long long)wonAt);
-    std::printf("Difficulty: %g   state hash: %016llx\n", double(g.difficulty), (unsigned long long)TurnStateHash(g));
+    std::printf("Difficulty: %g   state hash: %016llx\n", double(g.difficulty), (unsigned long long)FullStateHash(g));
     std::printf("turns=%lld median_ms=%.3f p95_ms=%.3f max_ms=%.3f\n", (long long)turns, Median(ms),
                 Quantile(ms, 0.95), ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
     return 0;

@@ -7,7 +7,7 @@
 //   commands/  Selection.cpp, Dispatch.cpp, Alliances.cpp, Gathering.cpp, Strongholds.cpp,
 //              Recruitment.cpp, ArmyDrag.cpp
 //   turn/      TurnCycle.cpp, MilitaryModel.cpp, AITurn.cpp, MapPredicates.cpp, AIAttack.cpp,
-//              Battle.cpp (GenerateAttack), Diplomacy.cpp
+//              Battle.cpp (GenerateAttack), Diplomacy.cpp, MapIndex.cpp (derived indexes)
 //   view/      CameraFocus.cpp (IfCameraMoves, MoveCamera), RegionDetail.cpp
 //   shell/     FrameDriver.cpp (per-frame step, power bar), Advertising.cpp
 //
