@@ -63,5 +63,7 @@ struct HeadlessGame {
 // Reads "--name value" options; false when a value is missing.
 bool OptionValue(int argc, char** argv, const char* name, std::string& out);
 bool ParseInt(const std::string& text, int64_t& out);
+// "--nation": 1..160 as in the menu (nation index + 1), 0 for a random nation, or a name.
+bool ParseNation(const GameScript& g, const std::string& text, int32_t& selectedID);
 
 }  // namespace conquest

@@ -9,9 +9,6 @@
 
 namespace conquest {
 
-// "1".."160" as in the menu (nation index + 1), "0" for a random nation, or a nation's name.
-bool ParseNation(const GameScript& g, const std::string& text, int32_t& selectedID);
-
 // A new game for `selectedID` with the menu closed, so that Next Turn runs.
 void BeginSelfPlay(GameScript& g, int32_t selectedID);
 

@@ -8,22 +8,6 @@
 
 namespace conquest {
 
-// "--nation": 1..160 as in the menu (nation index + 1), 0 for a random nation, or a name.
-static bool ParseNation(const GameScript& g, const std::string& text, int32_t& selectedID) {
-    int64_t v = 0;
-    if (ParseInt(text, v)) {
-        if (v < 0 || v > kNationCount) return false;
-        selectedID = int32_t(v);
-        return true;
-    }
-    for (int32_t i = 0; i < kNationCount; ++i)
-        if (g.CountryName[size_t(i)] == text) {
-            selectedID = i + 1;
-            return true;
-        }
-    return false;
-}
-
 int VerbNew(int argc, char** argv) {
     std::string seedText = "1", nationText = "0", mapPath;
     OptionValue(argc, argv, "--seed", seedText);
