@@ -329,6 +329,24 @@ describe("playing", () => {
     await page.close();
   });
 
+  test("Recruit plays the demonstration ad with its countdown; Skip ends it", async () => {
+    const page = await s.newPage();
+    await openGame(page, s.url + "?seed=9");
+    await endTutorial(page);
+    await newGameAsAlbania(page);
+    await page.waitForTimeout(1500);
+    await page.getByRole("button", { name: "Reqruit More Troops" }).click();
+    const ad = page.getByRole("dialog", { name: "Reinforcements are coming!" });
+    await ad.waitFor({ timeout: 2000 });
+    const first = Number(await page.locator("#ad-count").textContent());
+    await page.waitForTimeout(1200);
+    const later = Number(await page.locator("#ad-count").textContent());
+    assert.ok(first >= 1 && later < first, `the countdown runs (${first} then ${later})`);
+    await page.getByRole("button", { name: "Skip" }).click();
+    await ad.waitFor({ state: "hidden", timeout: 1000 });
+    await page.close();
+  });
+
   test("opening the menu saves; reloading and Resume restore the same state", async () => {
     const page = await s.newPage();
     await openGame(page, s.url + "?seed=9");
