@@ -110,4 +110,33 @@ bool ParseNation(const GameScript& g, const std::string& text, int32_t& selected
     return false;
 }
 
+bool StartVerbGame(const char* verb, int argc, char** argv, VerbGame& out) {
+    std::string seedText = "1", nationText = "0", mapPath;
+    OptionValue(argc, argv, "--seed", seedText);
+    OptionValue(argc, argv, "--nation", nationText);
+    OptionValue(argc, argv, "--map", mapPath);
+    int64_t seed = 0;
+    if (!ParseInt(seedText, seed) || seed < 0) {
+        std::fprintf(stderr, "conquest %s: bad --seed \"%s\"\n", verb, seedText.c_str());
+        out.exitCode = 2;
+        return false;
+    }
+    out.seed = uint64_t(seed);
+    std::string error;
+    if (!LoadGameMap(out.map, error, mapPath, &out.standIn)) {
+        std::fprintf(stderr, "conquest %s: %s\n", verb, error.c_str());
+        out.exitCode = 1;
+        return false;
+    }
+    out.host = std::make_unique<HeadlessGame>(out.map, out.prefs, uint64_t(seed));
+    out.host->game->Start();
+    if (!ParseNation(out.g(), nationText, out.selectedID)) {
+        std::fprintf(stderr, "conquest %s: no nation \"%s\" (use 1..160 as in the menu, 0 for random, or a name)\n", verb,
+                     nationText.c_str());
+        out.exitCode = 2;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace conquest

@@ -60,6 +60,20 @@ struct HeadlessGame {
     std::unique_ptr<Game> game;
 };
 
+// A game for a verb: --seed, --map and --nation read and checked, the map loaded, start-up run.
+// Messages name the verb; false with `exitCode` set when the game could not be set up.
+struct VerbGame {
+    MapData map;
+    MemoryPreferenceStore prefs;
+    std::unique_ptr<HeadlessGame> host;  // after map and prefs: it refers to both
+    uint64_t seed = 1;
+    int32_t selectedID = 0;              // the --nation choice, as the menu counts
+    bool standIn = false;                // no baked map: the generated grid
+    int exitCode = 0;
+    GameScript& g() { return *host->game->game; }
+};
+bool StartVerbGame(const char* verb, int argc, char** argv, VerbGame& out);
+
 // Reads "--name value" options; false when a value is missing.
 bool OptionValue(int argc, char** argv, const char* name, std::string& out);
 bool ParseInt(const std::string& text, int64_t& out);

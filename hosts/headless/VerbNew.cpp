@@ -9,33 +9,11 @@
 namespace conquest {
 
 int VerbNew(int argc, char** argv) {
-    std::string seedText = "1", nationText = "0", mapPath;
-    OptionValue(argc, argv, "--seed", seedText);
-    OptionValue(argc, argv, "--nation", nationText);
-    OptionValue(argc, argv, "--map", mapPath);
-    int64_t seed = 0;
-    if (!ParseInt(seedText, seed) || seed < 0) {
-        std::fprintf(stderr, "conquest new: bad --seed \"%s\"\n", seedText.c_str());
-        return 2;
-    }
-    MapData map;
-    std::string error;
-    bool standIn = false;
-    if (!LoadGameMap(map, error, mapPath, &standIn)) {
-        std::fprintf(stderr, "conquest new: %s\n", error.c_str());
-        return 1;
-    }
-    MemoryPreferenceStore prefs;
-    HeadlessGame h(map, prefs, uint64_t(seed));
-    h.game->Start();
-    GameScript& g = *h.game->game;
-    int32_t selectedID = 0;
-    if (!ParseNation(g, nationText, selectedID)) {
-        std::fprintf(stderr, "conquest new: no nation \"%s\" (use 1..160 as in the menu, 0 for random, or a name)\n",
-                     nationText.c_str());
-        return 2;
-    }
-    g.NewGame(selectedID);
+    VerbGame v;
+    if (!StartVerbGame("new", argc, argv, v)) return v.exitCode;
+    GameScript& g = v.g();
+    const unsigned long long seed = v.seed;
+    g.NewGame(v.selectedID);
 
     std::vector<int32_t> regions(kNationCount, 0);
     std::vector<int64_t> troops(kNationCount, 0);
@@ -48,8 +26,8 @@ int VerbNew(int argc, char** argv) {
         troops[size_t(n)] += g.RegArmy[size_t(r)];
     }
     const int32_t me = g.MyColorIndex;
-    if (standIn) std::printf("(no baked map found: using the generated stand-in grid)\n");
-    std::printf("Seed %lld: a world of %d regions, %d nations and %lld troops.\n", (long long)seed, g.RegN,
+    if (v.standIn) std::printf("(no baked map found: using the generated stand-in grid)\n");
+    std::printf("Seed %llu: a world of %d regions, %d nations and %lld troops.\n", seed, g.RegN,
                 kNationCount, (long long)total);
     std::printf("Your nation: %s (nation %d), holding regions %d to %d: %d regions, %lld troops.\n",
                 g.CountryName[size_t(me)].c_str(), me, g.everyFirstRegion[size_t(me)], g.LastRegionOf(me),

@@ -50,39 +50,18 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int VerbSim(int argc, char** argv) {
-    std::string seedText = "1", turnsText = "100", nationText = "0", mapPath;
-    OptionValue(argc, argv, "--seed", seedText);
+    std::string turnsText = "100";
     OptionValue(argc, argv, "--turns", turnsText);
-    OptionValue(argc, argv, "--nation", nationText);
-    OptionValue(argc, argv, "--map", mapPath);
     const bool autoTurn = HasFlag(argc, argv, "--auto");
-    int64_t seed = 0, turns = 0;
-    if (!ParseInt(seedText, seed) || seed < 0) {
-        std::fprintf(stderr, "conquest sim: bad --seed \"%s\"\n", seedText.c_str());
-        return 2;
-    }
+    int64_t turns = 0;
     if (!ParseInt(turnsText, turns) || turns < 0 || turns > 10000000) {
         std::fprintf(stderr, "conquest sim: bad --turns \"%s\"\n", turnsText.c_str());
         return 2;
     }
-    MapData map;
-    std::string error;
-    bool standIn = false;
-    if (!LoadGameMap(map, error, mapPath, &standIn)) {
-        std::fprintf(stderr, "conquest sim: %s\n", error.c_str());
-        return 1;
-    }
-    MemoryPreferenceStore prefs;
-    HeadlessGame h(map, prefs, uint64_t(seed));
-    h.game->Start();
-    GameScript& g = *h.game->game;
-    int32_t selectedID = 0;
-    if (!ParseNation(g, nationText, selectedID)) {
-        std::fprintf(stderr, "conquest sim: no nation \"%s\" (use 1..160 as in the menu, 0 for random, or a name)\n",
-                     nationText.c_str());
-        return 2;
-    }
-    BeginSelfPlay(g, selectedID);
+    VerbGame v;
+    if (!StartVerbGame("sim", argc, argv, v)) return v.exitCode;
+    GameScript& g = v.g();
+    BeginSelfPlay(g, v.selectedID);
 
     std::vector<double> ms;
     ms.reserve(size_t(turns));
@@ -116,8 +95,8 @@ int VerbSim(int argc, char** argv) {
     });
 
     const int32_t me = g.MyColorIndex;
-    if (standIn) std::printf("(no baked map found: using the generated stand-in grid)\n");
-    std::printf("Seed %lld, %lld turns (%s), you: %s (nation %d)\n", (long long)seed, (long long)turns,
+    if (v.standIn) std::printf("(no baked map found: using the generated stand-in grid)\n");
+    std::printf("Seed %lld, %lld turns (%s), you: %s (nation %d)\n", (long long)v.seed, (long long)turns,
                 autoTurn ? "self-play turn" : "end-of-turn sequence, player idle", g.CountryName[size_t(me)].c_str(),
                 me);
     std::printf("%4s  %-26s %8s %11s %11s %7s\n", "rank", "nation", "regions", "troops", "militarism", "power");
