@@ -239,6 +239,7 @@ async function boot(): Promise<void> {
     player: () => x.cq_player_nation(),
     camera: () => view(),
     prefsWrites: () => x.cq_prefs_writes(),
+    audio: () => (audio ? { paused: audio.paused, time: audio.currentTime, volume: audio.volume, src: audio.currentSrc } : null),
     // Stops the loop so a test can step frames itself.
     pause: (p: boolean) => (paused = p),
     step: (n: number, dt = 1 / 60) => {
