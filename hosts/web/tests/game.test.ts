@@ -106,6 +106,53 @@ describe("loading and the menu", () => {
     await page.close();
   });
 
+  test("the game menu covers nothing of the heads-up display and fits the screen, on phones either way up and on desktops", async () => {
+    // The controls around the menu: the flag with its menu button, the power bar, the nation's name, the corner pair, the bottom bar.
+    const hud = ["Flag", "PowerBar", "Infopanel", "SoundButton", "ShowTutorialButton", "ReqruitButton", "NextTurnButton"];
+    const boxes = (page: Page) =>
+      page.evaluate((names) => {
+        const box = (e: Element) => {
+          const r = e.getBoundingClientRect();
+          return { l: r.left, t: r.top, r: r.right, b: r.bottom };
+        };
+        const menu = document.querySelector<HTMLElement>('[data-path="InputCanvas/EscapeMenu"]')!;
+        const shown = names
+          .map((n) => document.querySelector<HTMLElement>(`[data-path="InputCanvas/${n}"]`))
+          .filter((e): e is HTMLElement => e !== null && e.getClientRects().length > 0);
+        return { menu: box(menu), scrolls: menu.scrollHeight > menu.clientHeight + 1, hud: shown.map((e) => ({ name: e.dataset.path, ...box(e) })) };
+      }, hud);
+    const page = await s.newPage({ width: 844, height: 390, touch: true });
+    await openGame(page, s.url + "?seed=9");
+    await endTutorial(page);
+    for (const [w, h] of [[844, 390], [667, 375], [390, 844], [1920, 1080]]) {
+      await page.setViewportSize({ width: w, height: h });
+      for (const form of ["start", "end of game"]) {
+        if (form === "end of game")
+          await page.evaluate(() => {
+            const info = document.querySelector<HTMLElement>('[data-path="InputCanvas/EscapeMenu/InfoText"]')!;
+            info.textContent = "Congratulations!\nYou win!"; // the core's two lines after the last region falls
+            info.hidden = false;
+          });
+        await page.waitForTimeout(100);
+        const at = `${w}x${h}, ${form}`;
+        const { menu, scrolls, hud: shown } = await boxes(page);
+        assert.equal(shown.length, hud.length, `${at}: every heads-up control is on screen`);
+        assert.ok(menu.l >= 0 && menu.t >= 0 && menu.r <= w && menu.b <= h, `${at}: the menu lies on screen (${JSON.stringify(menu)})`);
+        assert.equal(scrolls, false, `${at}: every menu control shows without scrolling`);
+        for (const c of shown) {
+          const apart = menu.r <= c.l || c.r <= menu.l || menu.b <= c.t || c.b <= menu.t;
+          assert.ok(apart, `${at}: the menu overlaps ${c.name} (${JSON.stringify(menu)} and ${JSON.stringify(c)})`);
+        }
+        assert.deepEqual(await smallControls(page), [], `${at}: touch sized`);
+        await page.screenshot({ path: path.join(artifacts, `menu-${w}x${h}${form === "start" ? "" : "-end"}.png`) });
+      }
+      await page.evaluate(() => {
+        document.querySelector<HTMLElement>('[data-path="InputCanvas/EscapeMenu/InfoText"]')!.hidden = true;
+      });
+    }
+    await page.close();
+  });
+
   test("a damaged stored record is set aside and the game still starts", async () => {
     const context = await s.browser.newContext({ serviceWorkers: "block" });
     await context.addInitScript(() => {
