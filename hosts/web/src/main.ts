@@ -232,6 +232,7 @@ async function boot(): Promise<void> {
     frames: () => frameCount,
     drawnFrames: () => map.frames,
     loadedPaths: () => map.loadedPathCount(),
+    drawnLabels: () => map.drawnLabels(view().dpr),
     regionPoint: (r: number) => map.labelScreenPoint(r, view()),
     regionAt: (cx: number, cy: number, type: string) => input.regionAt(cx, cy, type),
     army: (r: number) => x.cq_region_army(r),

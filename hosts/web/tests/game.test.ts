@@ -197,6 +197,48 @@ describe("the map", () => {
     await page.close();
   });
 
+  test("crowded troop labels in Europe: none overlaps another, and where two crowd the bigger region's stays", async () => {
+    const page = await s.newPage({ width: 1920, height: 1080 });
+    await openGame(page, s.url + "?seed=11");
+    await endTutorial(page);
+    await page.getByRole("button", { name: "Resume" }).click(); // the menu off the map
+    await page.waitForTimeout(1500);
+    type Box = { region: number; box: [number, number, number, number] };
+    const overlap = (a: Box["box"], b: Box["box"]) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+    for (const size of [1400, 2400, 4000]) {
+      const got = await page.evaluate(async (sz) => {
+        const c = (window as unknown as { conquest: Hooks & { drawnLabels(): { drawn: Box[]; hidden: Box[] } } }).conquest;
+        const core = c.core as unknown as { find(p: string): number; rect(id: number): { wx: number; wy: number }; f32(p: number, n: number): Float32Array; x: { cq_region_box(r: number): number } };
+        const g = core.rect(core.find("Canvas/CountriesConturs/10"));
+        c.core.x.cq_set_camera(g.wx, g.wy, sz);
+        await new Promise((r) => setTimeout(r, 300));
+        const labels = c.drawnLabels();
+        // The label size the map gives a region: from the shorter side of its box.
+        const side = (r: number) => {
+          const b = core.f32(core.x.cq_region_box(r), 4);
+          return Math.min(160, Math.max(36, Math.min(b[2], b[3]) * 0.28));
+        };
+        const sides: Record<number, number> = {};
+        for (const l of [...labels.drawn, ...labels.hidden]) sides[l.region] = side(l.region);
+        return { ...labels, sides };
+      }, size);
+      const at = `camera size ${size}`;
+      assert.ok(got.drawn.length >= 25, `${at}: Europe keeps its labels (${got.drawn.length} drawn)`);
+      assert.ok(got.hidden.length > 0, `${at}: some labels crowd others here`);
+      for (let i = 0; i < got.drawn.length; i++)
+        for (let j = i + 1; j < got.drawn.length; j++)
+          assert.ok(!overlap(got.drawn[i].box, got.drawn[j].box), `${at}: labels of ${got.drawn[i].region} and ${got.drawn[j].region} overlap`);
+      for (const h of got.hidden) {
+        const over = got.drawn.filter((d) => overlap(d.box, h.box));
+        assert.ok(over.length > 0, `${at}: the label of ${h.region} is hidden though nothing covers it`);
+        assert.ok(over.some((d) => got.sides[d.region] >= got.sides[h.region]), `${at}: the label of ${h.region} gave way to a smaller one`);
+      }
+      for (const d of got.drawn) assert.ok(d.box[3] - d.box[1] >= 9, `${at}: the label of ${d.region} is too small to read`);
+      await page.screenshot({ path: path.join(artifacts, `europe-labels-${size}.png`) });
+    }
+    await page.close();
+  });
+
   test("screenshots of the whole world and of Europe", async () => {
     const page = await s.newPage({ width: 1920, height: 1080 });
     await openGame(page, s.url + "?seed=11");
