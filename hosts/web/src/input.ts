@@ -34,6 +34,8 @@ export class MapInput {
     });
     c.addEventListener("wheel", (e) => this.wheel(e), { passive: false });
     c.addEventListener("contextmenu", (e) => e.preventDefault());
+    // Any press counts, on the interface too; browsers grant sound on the release of a touch.
+    for (const type of ["pointerdown", "pointerup"] as const) window.addEventListener(type, () => this.gesture(), { capture: true });
     window.addEventListener("keydown", (e) => {
       this.gesture();
       if (e.key === "Escape") {
@@ -75,7 +77,6 @@ export class MapInput {
   }
 
   private down(e: PointerEvent): void {
-    this.gesture();
     const x = this.core.x;
     const [sx, sy] = this.screen(e);
     if (e.pointerType === "mouse" && e.button !== 0) return;

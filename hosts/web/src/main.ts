@@ -232,6 +232,7 @@ async function boot(): Promise<void> {
     frames: () => frameCount,
     drawnFrames: () => map.frames,
     loadedPaths: () => map.loadedPathCount(),
+    drawnLabels: () => map.drawnLabels(view().dpr),
     regionPoint: (r: number) => map.labelScreenPoint(r, view()),
     regionAt: (cx: number, cy: number, type: string) => input.regionAt(cx, cy, type),
     army: (r: number) => x.cq_region_army(r),
@@ -239,6 +240,7 @@ async function boot(): Promise<void> {
     player: () => x.cq_player_nation(),
     camera: () => view(),
     prefsWrites: () => x.cq_prefs_writes(),
+    audio: () => (audio ? { paused: audio.paused, time: audio.currentTime, volume: audio.volume, src: audio.currentSrc } : null),
     // Stops the loop so a test can step frames itself.
     pause: (p: boolean) => (paused = p),
     step: (n: number, dt = 1 / 60) => {

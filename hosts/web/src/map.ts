@@ -6,11 +6,17 @@ import type { Shape } from "./hit";
 
 const SEA = "#0d2235";
 const LAYER_MARGIN = 1.6; // the layer bitmap's size against the screen's
+const LABEL_CELL = 96; // device pixels a side of the grid that finds crowding labels
 
 interface Tower {
   x: number;
   y: number;
   size: number;
+}
+
+export interface LabelBox {
+  region: number;
+  box: [number, number, number, number]; // left, top, right, bottom
 }
 
 export interface View {
@@ -38,6 +44,14 @@ export class MapView {
   private readonly labelY: Float32Array;
   private readonly labelSize: Float32Array; // world units
   private readonly regionActive: Uint8Array;
+  private readonly labelOrder: Int32Array; // biggest labels first, so they win where labels crowd
+  private readonly placed: Float32Array; // screen boxes of the labels drawn this frame
+  private readonly grid = new Map<number, number[]>(); // screen cell -> indices into placed
+  private placedCount = 0;
+  private readonly drawnLabel: Int32Array; // region of each box in placed
+  private readonly hiddenLabel: Int32Array; // regions whose label crowding hid this frame
+  private readonly hiddenBox: Float32Array; // and where those labels would have been
+  private hiddenCount = 0;
   private readonly towers = new Map<number, Tower[]>(); // region -> its towers
   private readonly lineId: number;
   private readonly mapRootId: number;
@@ -108,6 +122,14 @@ export class MapView {
       this.readTowers(r);
     }
     this.readLine();
+    const area = (r: number) => (this.shapes[r].maxX - this.shapes[r].minX) * (this.shapes[r].maxY - this.shapes[r].minY);
+    this.labelOrder = Int32Array.from({ length: n }, (_, r) => r).sort(
+      (a, b) => this.labelSize[b] - this.labelSize[a] || area(b) - area(a) || a - b,
+    );
+    this.placed = new Float32Array(4 * n);
+    this.drawnLabel = new Int32Array(n);
+    this.hiddenLabel = new Int32Array(n);
+    this.hiddenBox = new Float32Array(4 * n);
     const b = core.f32(x.cq_map_bounds(), 4);
     this.mapW = b[2];
     this.mapH = b[3];
@@ -395,24 +417,77 @@ export class MapView {
       ctx.stroke();
     }
 
-    // Troop labels in screen space; hidden when too small to read.
+    // Troop labels in screen space, biggest first; hidden when too small to read or when they
+    // would cover one already drawn.
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.textAlign = "center";
-    ctx.textBaseline = "middle";
-    ctx.lineJoin = "round";
-    for (let r = 0; r < this.regionCount; r++) {
+    this.grid.clear();
+    this.placedCount = 0;
+    this.hiddenCount = 0;
+    for (const r of this.labelOrder) {
       const text = this.labelText[r];
       if (!text || !this.regionActive[r]) continue;
       const cssPx = Math.min(22, (this.labelSize[r] * k) / v.dpr);
       if (cssPx < 9) continue;
       const sx = this.labelX[r] * k + tx, sy = ty - this.labelY[r] * k;
       if (sx < -50 || sy < -50 || sx > W + 50 || sy > H + 50) continue;
-      const img = this.label(text, this.labelColor[r], cssPx > 15 ? 22 : 15, v.dpr);
-      const scale = cssPx / (cssPx > 15 ? 22 : 15);
+      const step = cssPx > 15 ? 22 : 15;
+      const img = this.label(text, this.labelColor[r], step, v.dpr);
+      const scale = cssPx / step;
       const w = img.width * scale, h = img.height * scale;
+      // The box the glyphs and half their outline take; outlines may touch.
+      const inset = Math.ceil(step * v.dpr * 0.3) * scale * 0.5;
+      const x0 = sx - w / 2 + inset, y0 = sy - h / 2 + inset, x1 = sx + w / 2 - inset, y1 = sy + h / 2 - inset;
+      if (!this.place(r, x0, y0, x1, y1)) {
+        const hb = this.hiddenBox, j = 4 * this.hiddenCount;
+        hb[j] = x0;
+        hb[j + 1] = y0;
+        hb[j + 2] = x1;
+        hb[j + 3] = y1;
+        this.hiddenLabel[this.hiddenCount++] = r;
+        continue;
+      }
       ctx.drawImage(img, sx - w / 2, sy - h / 2, w, h);
     }
     return true;
+  }
+
+  // Takes the box if it overlaps no box placed before it; a coarse grid keeps this linear.
+  private place(r: number, x0: number, y0: number, x1: number, y1: number): boolean {
+    const cx0 = Math.floor(x0 / LABEL_CELL), cx1 = Math.floor(x1 / LABEL_CELL);
+    const cy0 = Math.floor(y0 / LABEL_CELL), cy1 = Math.floor(y1 / LABEL_CELL);
+    const p = this.placed;
+    for (let cy = cy0; cy <= cy1; cy++)
+      for (let cx = cx0; cx <= cx1; cx++) {
+        const list = this.grid.get(cy * 4096 + cx);
+        if (!list) continue;
+        for (const i of list)
+          if (x0 < p[4 * i + 2] && p[4 * i] < x1 && y0 < p[4 * i + 3] && p[4 * i + 1] < y1) return false;
+      }
+    const i = this.placedCount++;
+    p[4 * i] = x0;
+    p[4 * i + 1] = y0;
+    p[4 * i + 2] = x1;
+    p[4 * i + 3] = y1;
+    this.drawnLabel[i] = r;
+    for (let cy = cy0; cy <= cy1; cy++)
+      for (let cx = cx0; cx <= cx1; cx++) {
+        const key = cy * 4096 + cx;
+        const list = this.grid.get(key);
+        if (list) list.push(i);
+        else this.grid.set(key, [i]);
+      }
+    return true;
+  }
+
+  // The troop labels of the last drawn frame in CSS pixels, for tests: the drawn ones in drawing
+  // order, and those crowding hid.
+  drawnLabels(dpr: number): { drawn: LabelBox[]; hidden: LabelBox[] } {
+    const list = (regions: Int32Array, boxes: Float32Array, n: number): LabelBox[] =>
+      Array.from({ length: n }, (_, i) => ({
+        region: regions[i],
+        box: [boxes[4 * i] / dpr, boxes[4 * i + 1] / dpr, boxes[4 * i + 2] / dpr, boxes[4 * i + 3] / dpr],
+      }));
+    return { drawn: list(this.drawnLabel, this.placed, this.placedCount), hidden: list(this.hiddenLabel, this.hiddenBox, this.hiddenCount) };
   }
 
   // A troop label drawn once per text, colour and size step, then only copied: drawing outlined

@@ -106,6 +106,53 @@ describe("loading and the menu", () => {
     await page.close();
   });
 
+  test("the game menu covers nothing of the heads-up display and fits the screen, on phones either way up and on desktops", async () => {
+    // The controls around the menu: the flag with its menu button, the power bar, the nation's name, the corner pair, the bottom bar.
+    const hud = ["Flag", "PowerBar", "Infopanel", "SoundButton", "ShowTutorialButton", "ReqruitButton", "NextTurnButton"];
+    const boxes = (page: Page) =>
+      page.evaluate((names) => {
+        const box = (e: Element) => {
+          const r = e.getBoundingClientRect();
+          return { l: r.left, t: r.top, r: r.right, b: r.bottom };
+        };
+        const menu = document.querySelector<HTMLElement>('[data-path="InputCanvas/EscapeMenu"]')!;
+        const shown = names
+          .map((n) => document.querySelector<HTMLElement>(`[data-path="InputCanvas/${n}"]`))
+          .filter((e): e is HTMLElement => e !== null && e.getClientRects().length > 0);
+        return { menu: box(menu), scrolls: menu.scrollHeight > menu.clientHeight + 1, hud: shown.map((e) => ({ name: e.dataset.path, ...box(e) })) };
+      }, hud);
+    const page = await s.newPage({ width: 844, height: 390, touch: true });
+    await openGame(page, s.url + "?seed=9");
+    await endTutorial(page);
+    for (const [w, h] of [[844, 390], [667, 375], [390, 844], [1920, 1080]]) {
+      await page.setViewportSize({ width: w, height: h });
+      for (const form of ["start", "end of game"]) {
+        if (form === "end of game")
+          await page.evaluate(() => {
+            const info = document.querySelector<HTMLElement>('[data-path="InputCanvas/EscapeMenu/InfoText"]')!;
+            info.textContent = "Congratulations!\nYou win!"; // the core's two lines after the last region falls
+            info.hidden = false;
+          });
+        await page.waitForTimeout(100);
+        const at = `${w}x${h}, ${form}`;
+        const { menu, scrolls, hud: shown } = await boxes(page);
+        assert.equal(shown.length, hud.length, `${at}: every heads-up control is on screen`);
+        assert.ok(menu.l >= 0 && menu.t >= 0 && menu.r <= w && menu.b <= h, `${at}: the menu lies on screen (${JSON.stringify(menu)})`);
+        assert.equal(scrolls, false, `${at}: every menu control shows without scrolling`);
+        for (const c of shown) {
+          const apart = menu.r <= c.l || c.r <= menu.l || menu.b <= c.t || c.b <= menu.t;
+          assert.ok(apart, `${at}: the menu overlaps ${c.name} (${JSON.stringify(menu)} and ${JSON.stringify(c)})`);
+        }
+        assert.deepEqual(await smallControls(page), [], `${at}: touch sized`);
+        await page.screenshot({ path: path.join(artifacts, `menu-${w}x${h}${form === "start" ? "" : "-end"}.png`) });
+      }
+      await page.evaluate(() => {
+        document.querySelector<HTMLElement>('[data-path="InputCanvas/EscapeMenu/InfoText"]')!.hidden = true;
+      });
+    }
+    await page.close();
+  });
+
   test("a damaged stored record is set aside and the game still starts", async () => {
     const context = await s.browser.newContext({ serviceWorkers: "block" });
     await context.addInitScript(() => {
@@ -147,6 +194,48 @@ describe("the map", () => {
     await hooks(page, (h) => h.core.x.cq_set_camera(h.camera().x + 100, h.camera().y, 0));
     await page.waitForTimeout(100);
     assert.ok((await hooks(page, (h) => h.drawnFrames())) > b, "a camera move draws");
+    await page.close();
+  });
+
+  test("crowded troop labels in Europe: none overlaps another, and where two crowd the bigger region's stays", async () => {
+    const page = await s.newPage({ width: 1920, height: 1080 });
+    await openGame(page, s.url + "?seed=11");
+    await endTutorial(page);
+    await page.getByRole("button", { name: "Resume" }).click(); // the menu off the map
+    await page.waitForTimeout(1500);
+    type Box = { region: number; box: [number, number, number, number] };
+    const overlap = (a: Box["box"], b: Box["box"]) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+    for (const size of [1400, 2400, 4000]) {
+      const got = await page.evaluate(async (sz) => {
+        const c = (window as unknown as { conquest: Hooks & { drawnLabels(): { drawn: Box[]; hidden: Box[] } } }).conquest;
+        const core = c.core as unknown as { find(p: string): number; rect(id: number): { wx: number; wy: number }; f32(p: number, n: number): Float32Array; x: { cq_region_box(r: number): number } };
+        const g = core.rect(core.find("Canvas/CountriesConturs/10"));
+        c.core.x.cq_set_camera(g.wx, g.wy, sz);
+        await new Promise((r) => setTimeout(r, 300));
+        const labels = c.drawnLabels();
+        // The label size the map gives a region: from the shorter side of its box.
+        const side = (r: number) => {
+          const b = core.f32(core.x.cq_region_box(r), 4);
+          return Math.min(160, Math.max(36, Math.min(b[2], b[3]) * 0.28));
+        };
+        const sides: Record<number, number> = {};
+        for (const l of [...labels.drawn, ...labels.hidden]) sides[l.region] = side(l.region);
+        return { ...labels, sides };
+      }, size);
+      const at = `camera size ${size}`;
+      assert.ok(got.drawn.length >= 25, `${at}: Europe keeps its labels (${got.drawn.length} drawn)`);
+      assert.ok(got.hidden.length > 0, `${at}: some labels crowd others here`);
+      for (let i = 0; i < got.drawn.length; i++)
+        for (let j = i + 1; j < got.drawn.length; j++)
+          assert.ok(!overlap(got.drawn[i].box, got.drawn[j].box), `${at}: labels of ${got.drawn[i].region} and ${got.drawn[j].region} overlap`);
+      for (const h of got.hidden) {
+        const over = got.drawn.filter((d) => overlap(d.box, h.box));
+        assert.ok(over.length > 0, `${at}: the label of ${h.region} is hidden though nothing covers it`);
+        assert.ok(over.some((d) => got.sides[d.region] >= got.sides[h.region]), `${at}: the label of ${h.region} gave way to a smaller one`);
+      }
+      for (const d of got.drawn) assert.ok(d.box[3] - d.box[1] >= 9, `${at}: the label of ${d.region} is too small to read`);
+      await page.screenshot({ path: path.join(artifacts, `europe-labels-${size}.png`) });
+    }
     await page.close();
   });
 
