@@ -64,10 +64,10 @@ void Project(double width, double lon, double lat, double& x, double& y) {
     y = (MillerY(lat) - MillerY(-60.0)) * width / (2 * kPi);
 }
 
-// Even-odd inside test; edge endpoints are taken in a fixed order so that two outlines sharing
-// an edge always put a point on it on exactly one side.
-bool Inside(const MapOutline& o, double x, double y) {
-    bool in = false;
+// Calls f(x) for each edge of `o` that crosses the line at height y. Edge endpoints are taken in a
+// fixed order so that two outlines sharing an edge always put a point on it on exactly one side.
+template <class F>
+void ForEachCrossing(const MapOutline& o, double y, F&& f) {
     for (size_t k = 0; k + 1 < o.ringStart.size(); ++k) {
         uint32_t b = o.ringStart[k], e = o.ringStart[k + 1];
         for (uint32_t i = b; i < e; ++i) {
@@ -77,12 +77,17 @@ bool Inside(const MapOutline& o, double x, double y) {
                 p = q;
                 q = t;
             }
-            if ((p.y > y) != (q.y > y)) {
-                double xi = double(p.x) + (double(q.x) - p.x) * (y - p.y) / (double(q.y) - p.y);
-                if (x < xi) in = !in;
-            }
+            if ((p.y > y) != (q.y > y)) f(double(p.x) + (double(q.x) - p.x) * (y - p.y) / (double(q.y) - p.y));
         }
     }
+}
+
+// Even-odd inside test.
+bool Inside(const MapOutline& o, double x, double y) {
+    bool in = false;
+    ForEachCrossing(o, y, [&](double xi) {
+        if (x < xi) in = !in;
+    });
     return in;
 }
 
@@ -134,18 +139,7 @@ void CheckOverlaps(const MapData& map, int level, std::vector<std::string>& prob
         for (int row = rowA < 0 ? 0 : rowA; row <= rowB && row < rows; ++row) {
             double y = y0 + (row + 0.5) * kRasterStep;
             xs.clear();
-            for (size_t k = 0; k + 1 < o.ringStart.size(); ++k) {
-                uint32_t b = o.ringStart[k], e = o.ringStart[k + 1];
-                for (uint32_t i = b; i < e; ++i) {
-                    MapPoint p = o.points[i], q = o.points[i + 1 < e ? i + 1 : b];
-                    if (q.y < p.y || (q.y == p.y && q.x < p.x)) {
-                        MapPoint t = p;
-                        p = q;
-                        q = t;
-                    }
-                    if ((p.y > y) != (q.y > y)) xs.push_back(double(p.x) + (double(q.x) - p.x) * (y - p.y) / (double(q.y) - p.y));
-                }
-            }
+            ForEachCrossing(o, y, [&xs](double xi) { xs.push_back(xi); });
             for (size_t i = 1; i < xs.size(); ++i)  // insertion sort: rows cross few edges
                 for (size_t j = i; j > 0 && xs[j - 1] > xs[j]; --j) {
                     double t = xs[j];

@@ -88,17 +88,24 @@ void ZoomInZoomOutScript::PanCamera() {
     }
 
     if (input.TouchCount() == 1) {
-        if (!NearlyEqual(cam.position, cameraChangedPosition)) {
-            panDuration += input.DeltaTime();
-            cameraChangedPosition = cam.position;
-        }
-        if (panDuration > kPanSelectTime) {
-            panDuration = 0;
-            canSelect = false;
-        }
+        TrackPanMotion();
     }
 
     cam.position = ClampCamera(cam.position);
+}
+
+// Time counts only in frames in which the pan moved the camera; past the limit the press is a
+// drag, and its release must not select a region.
+void ZoomInZoomOutScript::TrackPanMotion() {
+    const Camera& cam = *mainCamera;
+    if (!NearlyEqual(cam.position, cameraChangedPosition)) {
+        panDuration += platform_.input.DeltaTime();
+        cameraChangedPosition = cam.position;
+    }
+    if (panDuration > kPanSelectTime) {
+        panDuration = 0;
+        canSelect = false;
+    }
 }
 
 void ZoomInZoomOutScript::MoveCamera(Vec3 newPanPosition) {
@@ -124,14 +131,7 @@ void ZoomInZoomOutScript::PanCameraMouse() {
     if (input.GetMouseButton(0)) {
         Vec3 w = cam.ScreenToWorldPoint(screen);
         cam.position = cam.position + (dragOrigin - w);
-        if (!NearlyEqual(cam.position, cameraChangedPosition)) {
-            panDuration += input.DeltaTime();
-            cameraChangedPosition = cam.position;
-        }
-        if (panDuration > kPanSelectTime) {
-            panDuration = 0;
-            canSelect = false;
-        }
+        TrackPanMotion();
     }
 
     cam.position = ClampCamera(cam.position);

@@ -44,6 +44,7 @@ public:
     Vec3 cameraChangedPosition;
 
 private:
+    void TrackPanMotion();  // the pan-time rule shared by touch and mouse panning
     const Platform& platform_;
     GameScript& game_;
 };
