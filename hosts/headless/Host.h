@@ -67,7 +67,7 @@ struct VerbGame {
     MemoryPreferenceStore prefs;
     std::unique_ptr<HeadlessGame> host;  // after map and prefs: it refers to both
     uint64_t seed = 1;
-    int32_t selectedID = 0;              // the --nation choice, as the menu counts
+    int32_t selectedID = 0;              // the --nation choice: nation index + 1, 0 random
     bool standIn = false;                // no baked map: the generated grid
     int exitCode = 0;
     GameScript& g() { return *host->game->game; }
@@ -77,7 +77,8 @@ bool StartVerbGame(const char* verb, int argc, char** argv, VerbGame& out);
 // Reads "--name value" options; false when a value is missing.
 bool OptionValue(int argc, char** argv, const char* name, std::string& out);
 bool ParseInt(const std::string& text, int64_t& out);
-// "--nation": 1..160 as in the menu (nation index + 1), 0 for a random nation, or a name.
+// "--nation": 1..160 in the nation table's order (nation index + 1; the page's menu list is
+// alphabetical instead), 0 for a random nation, or a name.
 bool ParseNation(const GameScript& g, const std::string& text, int32_t& selectedID);
 
 }  // namespace conquest
