@@ -10,6 +10,7 @@
 //              Battle.cpp (GenerateAttack), Diplomacy.cpp, MapIndex.cpp (derived indexes)
 //   view/      CameraFocus.cpp (IfCameraMoves, MoveCamera), RegionDetail.cpp
 //   shell/     FrameDriver.cpp (per-frame step, power bar), Advertising.cpp
+//   info/      EventLog.cpp (what happened to the player, recorded by the rules)
 //
 // Region ownership lives in the region images' tints; write them only through SetRegionTint,
 // PaintRegion and RestoreRegionTint, so the derived indexes stay in step.
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "content/MapData.h"
+#include "info/EventLog.h"
 #include "platform/Platform.h"
 #include "turn/MapIndex.h"
 
@@ -191,6 +193,7 @@ public:
     float waitTime = 0;
     float time1 = 0, time2 = 0, time3 = 0, time4 = 0, time5 = 0, time6 = 0, time7 = 0, time8 = 0, time9 = 0,
           time10 = 0, time11 = 0, time12 = 0, time13 = 0, time14 = 0, time15 = 0, totalTime = 0;
+    EventLog events;  // what happened to the player this turn (info/EventLog.h); never saved
 
     // ---------------------------------------------------------------- derived indexes (never saved)
     // Rebuilt from tints and tables by RebuildDerivedIndexes, kept in step by SetRegionTint and FindRivals.
