@@ -22,17 +22,39 @@ bool HoldsNoRegion(const GameScript& g, int32_t nation) {
 
 }  // namespace
 
+void PlayerStanding(const GameScript& g, int32_t& regions, int64_t& troops) {
+    regions = 0;
+    troops = 0;
+    const DerivedIndexes& d = g.derived;
+    const size_t me = size_t(g.MyColorIndex);
+    if (g.UseIndexes() && d.distinctColors && me < size_t(kNationCount) && g.NationsColors[me] == g.MyColor) {
+        // The player's bit set: a few words and the player's regions, not the whole map.
+        regions = d.regions[me];
+        const uint64_t* words = d.held.data() + me * size_t(d.words);
+        for (int32_t w = 0; w < d.words; ++w)
+            for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1)
+                troops += g.RegArmy[size_t(w * 64 + __builtin_ctzll(bits))];
+        return;
+    }
+    for (int32_t r = 0; r < g.RegN; ++r)
+        if (Players(g, r)) {
+            ++regions;
+            troops += g.RegArmy[size_t(r)];
+        }
+}
+
 int32_t PlayerRegions(const GameScript& g) {
-    int32_t n = 0;
-    for (int32_t r = 0; r < g.RegN; ++r) n += Players(g, r);
-    return n;
+    int32_t regions;
+    int64_t troops;
+    PlayerStanding(g, regions, troops);
+    return regions;
 }
 
 int64_t PlayerTroops(const GameScript& g) {
-    int64_t sum = 0;
-    for (int32_t r = 0; r < g.RegN; ++r)
-        if (Players(g, r)) sum += g.RegArmy[size_t(r)];
-    return sum;
+    int32_t regions;
+    int64_t troops;
+    PlayerStanding(g, regions, troops);
+    return troops;
 }
 
 void EventLog::Reset() {
@@ -46,15 +68,13 @@ void EventLog::Reset() {
 void EventLog::BeginTurn(const GameScript& g) {
     count_ = 0;
     turn_ = {};
-    turn_.regionsAtStart = PlayerRegions(g);
-    turn_.troopsAtStart = PlayerTroops(g);
+    PlayerStanding(g, turn_.regionsAtStart, turn_.troopsAtStart);
 }
 
 void EventLog::NoteGrowth(const GameScript& g) { turn_.troopsGrown = PlayerTroops(g) - turn_.troopsAtStart; }
 
 void EventLog::EndTurn(const GameScript& g) {
-    turn_.regionsAtEnd = PlayerRegions(g);
-    turn_.troopsAtEnd = PlayerTroops(g);
+    PlayerStanding(g, turn_.regionsAtEnd, turn_.troopsAtEnd);
     turn_.ended = true;
 }
 

@@ -164,6 +164,7 @@ private:
 };
 
 // The player's region count and troop total right now.
+void PlayerStanding(const GameScript& g, int32_t& regions, int64_t& troops);
 int32_t PlayerRegions(const GameScript& g);
 int64_t PlayerTroops(const GameScript& g);
 

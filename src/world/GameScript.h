@@ -193,7 +193,6 @@ public:
     float waitTime = 0;
     float time1 = 0, time2 = 0, time3 = 0, time4 = 0, time5 = 0, time6 = 0, time7 = 0, time8 = 0, time9 = 0,
           time10 = 0, time11 = 0, time12 = 0, time13 = 0, time14 = 0, time15 = 0, totalTime = 0;
-    EventLog events;  // what happened to the player this turn (info/EventLog.h); never saved
 
     // ---------------------------------------------------------------- derived indexes (never saved)
     // Rebuilt from tints and tables by RebuildDerivedIndexes, kept in step by SetRegionTint and FindRivals.
@@ -449,6 +448,9 @@ public:
     void OnShowStart(const std::string& adUnitId) override;
     void OnShowClick(const std::string& adUnitId) override;
     void OnShowComplete(const std::string& adUnitId, ShowCompletionState state) override;
+
+    // Beside the state record: what happened to the player this turn (info/EventLog.h); never saved.
+    EventLog events;
 
     // The host services this controller reaches.
     const Platform& platform;
