@@ -1,9 +1,7 @@
-#include "Sim.h"
+#include "drive/Sim.h"
 
 #include <algorithm>
-#include <cstring>
-
-#include "Host.h"
+#include <cstdio>
 
 namespace conquest {
 
@@ -11,6 +9,14 @@ void BeginSelfPlay(GameScript& g, int32_t selectedID) {
     g.NewGame(selectedID);
     g.escapeMenuOpen = false;
     g.tree.HideWithChildren(g.QuitMenu->Id());
+}
+
+SelfPlayGame::SelfPlayGame(const MapData& map, uint64_t seed, int32_t selectedID) {
+    GameOptions options;
+    options.seed = seed;
+    game = std::make_unique<Game>(map, HostServices{prefs, audio, ads, clock, log}, options);
+    game->Start();
+    BeginSelfPlay(g(), selectedID);
 }
 
 void PlayTurn(GameScript& g, bool autoTurn) {
@@ -21,6 +27,12 @@ void PlayTurn(GameScript& g, bool autoTurn) {
     g.autoWar = true;
     g.LateUpdate();
     g.autoWar = false;
+}
+
+void SeedEmpire(GameScript& g, Color empire) {
+    for (int32_t r = 0; r < g.RegN && r < 500; ++r)
+        if (!g.RegionIs(r, g.MyColor)) g.PaintRegion(r, empire);
+    g.FindRivals();
 }
 
 namespace {
