@@ -11,14 +11,6 @@ void BeginSelfPlay(GameScript& g, int32_t selectedID) {
     g.tree.HideWithChildren(g.QuitMenu->Id());
 }
 
-SelfPlayGame::SelfPlayGame(const MapData& map, uint64_t seed, int32_t selectedID) {
-    GameOptions options;
-    options.seed = seed;
-    game = std::make_unique<Game>(map, HostServices{prefs, audio, ads, clock, log}, options);
-    game->Start();
-    BeginSelfPlay(g(), selectedID);
-}
-
 void PlayTurn(GameScript& g, bool autoTurn) {
     if (!autoTurn) {
         g.NextTurn();

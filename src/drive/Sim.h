@@ -1,16 +1,11 @@
-// Self-play: a game of its own with the driven services, one played turn, a fingerprint of the
-// whole game state, and the checks the soak makes after every turn. No clock or file of a host:
-// `conquest sim`, `conquest soak` and the page's turn benchmark time the turns themselves.
+// Self-play helpers of every host: one played turn, a fingerprint of the whole game state, and
+// the checks the soak makes after every turn (a game to play them on: SelfPlayGame.h).
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "content/MapData.h"
-#include "drive/Script.h"
-#include "platform/Preferences.h"
-#include "shell/Game.h"
+#include "drive/SelfPlayGame.h"
 #include "world/GameScript.h"
 
 namespace conquest {
@@ -34,25 +29,4 @@ uint64_t FullStateHash(const GameScript& g);
 // Empty when the soak's invariants hold: every tint a nation's colour, no negative army,
 // military power in [1, 100], militarism in [floor, max(RegN, 100 x floor)], indexes in step.
 std::string CheckInvariants(const GameScript& g);
-
-// Drops every line: a self-played game logs each turn's timing, which nobody reads.
-class DiscardLog : public Log {
-public:
-    void Line(const std::string&) override {}
-};
-
-// A started game for self-play on `map` (which must outlive it): memory preferences, the script
-// clock (still during turns), the scripted ad service; the menu closed for `selectedID`.
-struct SelfPlayGame {
-    SelfPlayGame(const MapData& map, uint64_t seed, int32_t selectedID);
-    GameScript& g() { return *game->game; }
-
-    MemoryPreferenceStore prefs;
-    DiscardLog log;
-    ScriptClock clock;
-    RecordingAudioPlayer audio;
-    ScriptedAdService ads;
-    std::unique_ptr<Game> game;
-};
-
 }  // namespace conquest
