@@ -29,4 +29,5 @@ uint64_t FullStateHash(const GameScript& g);
 // Empty when the soak's invariants hold: every tint a nation's colour, no negative army,
 // military power in [1, 100], militarism in [floor, max(RegN, 100 x floor)], indexes in step.
 std::string CheckInvariants(const GameScript& g);
+
 }  // namespace conquest
