@@ -180,6 +180,7 @@ bool GameScript::LoadGame() {
     if (batch.stored) reqruitedTroops = batch.troops;
     peaceNum = s.peaceNum;
     difficulty = s.difficulty;
+    events.Reset();
     FindRivals();
     HideTopButtons();
     PowerBar();

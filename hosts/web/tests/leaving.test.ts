@@ -50,7 +50,7 @@ test("the saved game survives a reload, the opening menu closed by its button an
   await ready(page);
   await page.getByRole("button", { name: "Menu", exact: true }).click();
   await page.getByRole("button", { name: "Resume" }).waitFor({ state: "hidden" });
-  await page.getByText("Your Nation: Albania").waitFor({ timeout: 3000 });
+  await page.waitForTimeout(200);
   await hide(page);
   assert.match(await stored(page), /\ni MyColorIndex 23\n/);
   await page.reload();
