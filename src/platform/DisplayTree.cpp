@@ -128,6 +128,13 @@ void DisplayObject::SetPicture(SpriteId sprite) {
     Mark(ChangePicture);
 }
 
+void DisplayObject::SetInteractable(bool interactable) {
+    assert(button && "SetInteractable on an object without a button");
+    if (button->interactable == interactable) return;
+    button->interactable = interactable;
+    Mark(ChangeInteractable);
+}
+
 void DisplayObject::SetLinePoints(const std::vector<Vec3>& points) {
     assert(polyline && "SetLinePoints on an object without a polyline");
     if (polyline->points.size() == points.size() &&

@@ -38,6 +38,7 @@ enum ChangeBit : uint32_t {
     ChangeOptions = 1u << 10,  // dropdown option list
     ChangePicture = 1u << 11,  // button picture
     ChangeLine = 1u << 12,     // polyline points, colours, widths
+    ChangeInteractable = 1u << 13,  // button shown live or inert
 };
 
 using Handler = std::function<void()>;
@@ -51,6 +52,7 @@ struct ImageComp {
 struct ButtonComp {
     std::vector<Handler> onClick;
     SpriteId picture = kNoSprite;
+    bool interactable = true;  // false while a press would do nothing: hosts draw it inert
 };
 
 struct TextComp {
@@ -121,6 +123,7 @@ public:
     void SetDropdownValue(int32_t value);
     void SetDropdownOptions(const std::vector<std::string>& options);
     void SetPicture(SpriteId sprite);
+    void SetInteractable(bool interactable);
     void SetLinePoints(const std::vector<Vec3>& points);
     void SetLinePointCount(int count);  // new points start at the origin
     void SetLinePoint(int index, Vec3 point);

@@ -46,6 +46,7 @@ void GameScript::Update() {
     const std::string& name = CountryName[size_t(MyColorIndex)];
     if (!ReadsNationLabel(YourCountry->text->text, name))
         YourCountry->SetText(kNationLabelPrefix + name);
+    ShowInertControls();
 
     IfCameraMoves();
     MoveCamera();

@@ -423,6 +423,7 @@ public:
 
     // --- heads-up display and advertising (shell/)
     void PowerBar();
+    void ShowInertControls();  // every frame: buttons whose press would do nothing shown inert
     void InitializeAds();
     void ShowRewardedAd();
     void OnInitializationComplete() override;

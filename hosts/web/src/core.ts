@@ -66,6 +66,7 @@ export interface CoreExports {
   cq_dropdown_option(id: number, i: number): number;
   cq_dropdown_value(id: number): number;
   cq_picture(id: number): number;
+  cq_interactable(id: number): number;
   cq_line_count(id: number): number;
   cq_line_points(id: number): number;
   cq_line_style(id: number): number;
@@ -103,7 +104,8 @@ export interface CoreExports {
 export const C_IMAGE = 1, C_BUTTON = 2, C_TEXT = 4, C_SLIDER = 8, C_TOGGLE = 16, C_DROPDOWN = 32, C_LINE = 64;
 // ChangeBit values of the display tree.
 export const CH_CREATED = 1, CH_DESTROYED = 2, CH_ACTIVE = 4, CH_CHILDREN = 8, CH_RECT = 16, CH_TINT = 32,
-  CH_SPRITE = 64, CH_FILL = 128, CH_TEXT = 256, CH_VALUE = 512, CH_OPTIONS = 1024, CH_PICTURE = 2048, CH_LINE = 4096;
+  CH_SPRITE = 64, CH_FILL = 128, CH_TEXT = 256, CH_VALUE = 512, CH_OPTIONS = 1024, CH_PICTURE = 2048, CH_LINE = 4096,
+  CH_INTERACTABLE = 8192;
 
 export interface Rect {
   w: number;

@@ -3,7 +3,7 @@
 // get the game's own layout; anything else is placed by its rect on the 1920 x 1080 reference
 // canvas, so new content (the tutorial, say) shows up without host changes.
 import { C_BUTTON, C_DROPDOWN, C_IMAGE, C_SLIDER, C_TEXT, C_TOGGLE, CH_ACTIVE, CH_CHILDREN, CH_CREATED, CH_DESTROYED,
-  CH_FILL, CH_OPTIONS, CH_PICTURE, CH_RECT, CH_TEXT, CH_TINT, CH_VALUE, Core, cssColor } from "./core";
+  CH_FILL, CH_INTERACTABLE, CH_OPTIONS, CH_PICTURE, CH_RECT, CH_TEXT, CH_TINT, CH_VALUE, Core, cssColor } from "./core";
 
 // Laid out by the stylesheet rather than by rect.
 const KNOWN = new Set([
@@ -169,7 +169,7 @@ export class UiMirror {
   }
 
   private applyAll(id: number): void {
-    this.apply(id, CH_ACTIVE | CH_RECT | CH_TINT | CH_FILL | CH_TEXT | CH_VALUE | CH_OPTIONS | CH_PICTURE);
+    this.apply(id, CH_ACTIVE | CH_RECT | CH_TINT | CH_FILL | CH_TEXT | CH_VALUE | CH_OPTIONS | CH_PICTURE | CH_INTERACTABLE);
   }
 
   // One entry of the change feed for a mirrored object.
@@ -209,6 +209,8 @@ export class UiMirror {
       if (pic >= 0) e.dataset.picture = this.pictureName(pic);
       else delete e.dataset.picture;
     }
+    // A press that would do nothing now: shown inert, and the browser sends no click.
+    if (comps & C_BUTTON && bits & CH_INTERACTABLE && e instanceof HTMLButtonElement) e.disabled = x.cq_interactable(id) === 0;
     const ctl = this.control.get(id);
     if (ctl instanceof HTMLSelectElement) {
       if (bits & CH_OPTIONS) {

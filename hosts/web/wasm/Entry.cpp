@@ -367,6 +367,10 @@ CQ_EXPORT(cq_picture) int32_t cq_picture(int32_t id) {
     DisplayObject* o = Obj(id);
     return o && o->button ? o->button->picture : kNoSprite;
 }
+CQ_EXPORT(cq_interactable) int32_t cq_interactable(int32_t id) {
+    DisplayObject* o = Obj(id);
+    return o && o->button && o->button->interactable ? 1 : 0;
+}
 CQ_EXPORT(cq_line_count) int32_t cq_line_count(int32_t id) {
     DisplayObject* o = Obj(id);
     return o && o->polyline ? int32_t(o->polyline->points.size()) : 0;
