@@ -3,29 +3,30 @@
 
 namespace conquest {
 
+// One step of the walk: walkMark holds who is listed, so the check costs one read, not a search.
 void GameScript::AddRegionsToNeighboursList(int32_t targetRegion, int32_t initialRegion) {
     std::vector<int32_t>& list = allNeighbouringRegions;
-    auto listed = [&list](int32_t n) {
-        for (int32_t x : list)
-            if (x == n) return true;
-        return false;
+    auto add = [this, &list](int32_t n) {
+        walkMark[size_t(n)] = 1;
+        list.push_back(n);
     };
-    if (RegionIs(initialRegion, MyColor)) {
+    if (TintIs(initialRegion, MyColor)) {
         // The player's territory is read from the Rival flags, as of the last FindRivals.
         for (int32_t n : Territory[size_t(targetRegion)])
-            if (!listed(n) && n != initialRegion && !Rival[size_t(n)]) list.push_back(n);
+            if (!walkMark[size_t(n)] && n != initialRegion && !Rival[size_t(n)]) add(n);
     } else {
-        Tint start = RegionTint(initialRegion);
         for (int32_t n : Territory[size_t(targetRegion)])
-            if (!listed(n) && TintEquals(RegionTint(n), start) && n != initialRegion) list.push_back(n);
+            if (!walkMark[size_t(n)] && SameTint(n, initialRegion) && n != initialRegion) add(n);
     }
 }
 
 void GameScript::PopulateConnectedRegionsList(int32_t targetRegion) {
     allNeighbouringRegions.clear();
+    if (walkMark.size() != size_t(RegN)) walkMark.assign(size_t(RegN), 0);
     AddRegionsToNeighboursList(targetRegion, targetRegion);
     for (size_t k = 0; k < allNeighbouringRegions.size(); ++k)
         AddRegionsToNeighboursList(allNeighbouringRegions[k], targetRegion);
+    for (int32_t r : allNeighbouringRegions) walkMark[size_t(r)] = 0;
 }
 
 void GameScript::GatherNearbyTroops(int32_t targetRegion) {

@@ -1,6 +1,7 @@
 // Colours (four bytes) and tints (four reals in [0, 1]) and the two equality tests the rules use.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -18,7 +19,8 @@ constexpr Color MakeColor(uint32_t rrggbbaa) {
     return Color{uint8_t(rrggbbaa >> 24), uint8_t(rrggbbaa >> 16), uint8_t(rrggbbaa >> 8), uint8_t(rrggbbaa)};
 }
 
-inline bool operator==(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+// One 32-bit compare: the computer turn compares colours in its innermost loops.
+inline bool operator==(Color a, Color b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 inline bool operator!=(Color a, Color b) { return !(a == b); }
 // Exact, channel by channel: for restoring saved tints and change detection, not for ownership.
 inline bool operator==(Tint a, Tint b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
