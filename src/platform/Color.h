@@ -27,13 +27,17 @@ inline bool operator==(Tint a, Tint b) { return a.r == b.r && a.g == b.g && a.b 
 inline bool operator!=(Tint a, Tint b) { return !(a == b); }
 
 // byte / 255 per channel.
-Tint ToTint(Color c);
+inline Tint ToTint(Color c) { return Tint{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
 // Clamp to [0, 1], x 255, round half to even.
 Color ToColor(Tint t);
-// Tint against colour: sum of squared channel differences below 9.9999994e-11.
-bool TintEquals(Tint t, Color c);
-// Tint against tint, with the same threshold.
-bool TintEquals(Tint a, Tint b);
+// Tint against tint: sum of squared channel differences below 9.9999994e-11. Inline, as the
+// whole-map scans ask it per region.
+inline bool TintEquals(Tint a, Tint b) {
+    const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
+    return dr * dr + dg * dg + db * db + da * da < 9.9999994e-11f;
+}
+// Tint against colour, with the same threshold.
+inline bool TintEquals(Tint t, Color c) { return TintEquals(t, ToTint(c)); }
 
 uint32_t ToRgba(Color c);
 // "RRGGBBAA", upper-case hex.
