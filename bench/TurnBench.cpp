@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Host.h"
-#include "Sim.h"
+#include "drive/Sim.h"
 
 namespace conquest {
 namespace {
