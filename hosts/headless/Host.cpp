@@ -28,30 +28,6 @@ void StderrLog::Line(const std::string& line) {
     if (!quiet) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void ScriptedAdService::Initialize(const std::string&, bool, AdsInitializationListener* listener) {
-    initialized_ = true;
-    if (listener) listener->OnInitializationComplete();
-}
-
-void ScriptedAdService::Show(const std::string& adUnitId, AdsShowListener* listener) {
-    lastShown = adUnitId;
-    listener_ = listener;
-    ++shows;
-    if (listener_) listener_->OnShowStart(adUnitId);
-}
-
-bool ScriptedAdService::Report(ShowCompletionState state) {
-    if (!listener_) return false;
-    listener_->OnShowComplete(lastShown, state);
-    return true;
-}
-
-bool ScriptedAdService::ReportFailure(AdsShowError error, const std::string& message) {
-    if (!listener_) return false;
-    listener_->OnShowFailure(lastShown, error, message);
-    return true;
-}
-
 std::string DefaultMapPath() {
     if (const char* env = std::getenv("CONQUEST_MAP")) return env;
     return std::string(CONQUEST_CONTENT_DIR) + "/world.map";
@@ -86,30 +62,6 @@ bool OptionValue(int argc, char** argv, const char* name, std::string& out) {
     return false;
 }
 
-bool ParseInt(const std::string& text, int64_t& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (!end || *end != '\0') return false;
-    out = v;
-    return true;
-}
-
-bool ParseNation(const GameScript& g, const std::string& text, int32_t& selectedID) {
-    int64_t v = 0;
-    if (ParseInt(text, v)) {
-        if (v < 0 || v > kNationCount) return false;
-        selectedID = int32_t(v);
-        return true;
-    }
-    for (int32_t i = 0; i < kNationCount; ++i)
-        if (g.CountryName[size_t(i)] == text) {
-            selectedID = i + 1;
-            return true;
-        }
-    return false;
-}
-
 bool StartVerbGame(const char* verb, int argc, char** argv, VerbGame& out) {
     std::string seedText = "1", nationText = "0", mapPath;
     OptionValue(argc, argv, "--seed", seedText);
@@ -131,7 +83,7 @@ bool StartVerbGame(const char* verb, int argc, char** argv, VerbGame& out) {
     out.host = std::make_unique<HeadlessGame>(out.map, out.prefs, uint64_t(seed));
     out.host->game->Start();
     if (!ParseNation(out.g(), nationText, out.selectedID)) {
-        std::fprintf(stderr, "conquest %s: no nation \"%s\" (use 1..160 as in the menu, 0 for random, or a name)\n", verb,
+        std::fprintf(stderr, "conquest %s: no nation \"%s\" (use 1..160, the nation table's order as `conquest new --list` shows it, 0 for random, or a name)\n", verb,
                      nationText.c_str());
         out.exitCode = 2;
         return false;

@@ -13,6 +13,7 @@ int32_t GameScript::LastRegionOf(int32_t nation) const {
 
 void GameScript::NewGame(int32_t selectedID) {
     youWon = youLost = gameOver = false;
+    events.Reset();
     peaceNum = random.Range(25, 500);
     PlayerRandomNation(selectedID);
     StartUpColors();
@@ -83,8 +84,8 @@ void GameScript::FindRivals() {
 
 void GameScript::GenerateMilitarismPerCountry() {
     for (int32_t i = 0; i < kNationCount; ++i) militarismPerCountry[size_t(i)] = random.Range(0.01f, powerDifLimit);
-    militarismPerCountry[63] = chinaPeacefulness;
-    militarismPerCountry[66] = indiaPeacefulness;
+    militarismPerCountry[kChina] = chinaPeacefulness;
+    militarismPerCountry[kIndia] = indiaPeacefulness;
 }
 
 void GameScript::RegionsSizeCalculation() {

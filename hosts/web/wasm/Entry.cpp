@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Script.h"
-#include "Sim.h"
 #include "WebServices.h"
+#include "drive/Script.h"
+#include "drive/Sim.h"
 #include "platform/RecordPreferences.h"
 #include "shell/DemoAds.h"
 #include "shell/Game.h"
@@ -153,11 +153,9 @@ CQ_EXPORT(cq_frame) void cq_frame(float dt) {
 }
 CQ_EXPORT(cq_stand_in) int32_t cq_stand_in() { return host.standIn ? 1 : 0; }
 CQ_EXPORT(cq_quit_requested) int32_t cq_quit_requested() { return host.game && host.game->quit.requested ? 1 : 0; }
-// Leaving the page counts as quitting: save a game in play (the menu saved an open one already).
+// Leaving the page counts as quitting: a game in play is saved, the start-up world never is.
 CQ_EXPORT(cq_save_if_playing) int32_t cq_save_if_playing() {
-    if (!host.game || host.game->game->escapeMenuOpen) return 0;
-    host.game->game->SaveGame();
-    return 1;
+    return host.game && host.game->game->SaveGameInPlay() ? 1 : 0;
 }
 CQ_EXPORT(cq_state_hash) uint64_t cq_state_hash() { return host.game ? StateHash(*host.game->game) : 0; }
 // Runs a `conquest script` text on a fresh game of its own (the page's game is untouched): the
@@ -179,14 +177,11 @@ CQ_EXPORT(cq_replay) const char* cq_replay(uint32_t seedLo, uint32_t seedHi, con
 CQ_EXPORT(cq_bench_turns) const float* cq_bench_turns(uint32_t seed, int32_t turns, int32_t nation) {
     std::memset(host.scratch, 0, sizeof host.scratch);
     if (!host.mapLoaded || turns <= 0) return host.scratch;
-    MemoryPreferenceStore prefs;
-    HeadlessGame h(host.map, prefs, seed);
-    h.game->Start();
-    BeginSelfPlay(*h.game->game, nation);
+    SelfPlayGame self(host.map, seed, nation);
     std::vector<double> ms;
     for (int32_t t = 0; t < turns; ++t) {
         const int64_t start = host.clock.MonotonicMicros();
-        PlayTurn(*h.game->game, false);
+        PlayTurn(self.g(), false);
         ms.push_back(double(host.clock.MonotonicMicros() - start) / 1000.0);
     }
     std::sort(ms.begin(), ms.end());

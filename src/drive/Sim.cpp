@@ -1,9 +1,7 @@
-#include "Sim.h"
+#include "drive/Sim.h"
 
 #include <algorithm>
-#include <cstring>
-
-#include "Host.h"
+#include <cstdio>
 
 namespace conquest {
 
@@ -21,6 +19,12 @@ void PlayTurn(GameScript& g, bool autoTurn) {
     g.autoWar = true;
     g.LateUpdate();
     g.autoWar = false;
+}
+
+void SeedEmpire(GameScript& g, Color empire) {
+    for (int32_t r = 0; r < g.RegN && r < 500; ++r)
+        if (!g.RegionIs(r, g.MyColor)) g.PaintRegion(r, empire);
+    g.FindRivals();
 }
 
 namespace {
@@ -84,7 +88,7 @@ std::string CheckInvariants(const GameScript& g) {
             std::snprintf(buf, sizeof buf, "nation %d: military power %g", n, double(p));
             return buf;
         }
-        const float floor = (n == 63 || n == 66) ? 10.0f : g.minMilitarism;
+        const float floor = (n == kChina || n == kIndia) ? 10.0f : g.minMilitarism;
         const float top = std::max(float(g.RegN), 100 * floor);
         if (!(m >= floor && m <= top)) {
             std::snprintf(buf, sizeof buf, "nation %d: militarism %g outside [%g, %g]", n, double(m), double(floor),
