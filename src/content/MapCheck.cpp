@@ -278,7 +278,11 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
     }
 
     MapGeoFigures geo;
-    if (outlinesOk && rowsInRange) CheckGeography(map, std::vector<int>(kFirstRegion, kFirstRegion + kNations), problems, geo);
+    if (outlinesOk && rowsInRange) {
+        std::vector<int> first;
+        for (const NationRow& row : kNationRows) first.push_back(row.firstRegion);
+        CheckGeography(map, first, problems, geo);
+    }
 
     char buf[600];
     std::snprintf(buf, sizeof buf,
