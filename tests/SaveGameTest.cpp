@@ -39,7 +39,7 @@ TEST(SaveGame, WritesExactlyTheKeysAndTypesOfTheFormat) {
     ASSERT_EQ(expected.size(), 3140u);
 
     const auto& values = w.prefs.Values();
-    EXPECT_EQ(values.size(), 3140u);
+    EXPECT_EQ(FormatKeys(values), 3140u);
     for (const auto& [key, isFloat] : expected) {
         auto it = values.find(key);
         ASSERT_NE(it, values.end()) << key;

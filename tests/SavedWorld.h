@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,13 @@
 #include "TestWorld.h"
 
 namespace conquest {
+
+// Keys of the saved game's own format, leaving out the game record's (info/GameRecord.h).
+inline size_t FormatKeys(const std::map<std::string, PrefValue>& values) {
+    size_t n = 0;
+    for (const auto& [key, value] : values) n += !IsRecordKey(key);
+    return n;
+}
 
 // Moves a new game well away from any start-up state without the turn rules: conquests, armies,
 // strongholds, allies, power, tokens and the counters, all from `seed`.
