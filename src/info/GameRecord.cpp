@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "info/EventLog.h"
 #include "world/GameScript.h"
 
 namespace conquest {
@@ -50,6 +51,16 @@ void GameRecord::EndTurn(const GameScript& g) {
     const TerritorySample s = TakeSample(g, turn);
     NoteHolding(s.regions[size_t(g.MyColorIndex)]);
     if (turn % stride == 0) AddSample(s);
+}
+
+GameRecord WithTally(const GameRecord& record, const GameTally& tally) {
+    auto add = [](int32_t a, int64_t b) { return int32_t(std::clamp<int64_t>(int64_t(a) + b, 0, 0x7fffffff)); };
+    GameRecord r = record;
+    r.battlesWon = add(r.battlesWon, int64_t(tally.battlesWon) + tally.defencesWon);
+    r.battlesLost = add(r.battlesLost, int64_t(tally.battlesLost) + tally.defencesLost);
+    r.troopsLost = add(r.troopsLost, tally.troopsLost);
+    r.nationsDefeated = std::min(kRecordNations, add(r.nationsDefeated, tally.nationsDefeated));
+    return r;
 }
 
 TerritorySample TakeSample(const GameScript& g, int32_t turn) {

@@ -13,6 +13,7 @@ namespace conquest {
 
 class GameScript;
 class PreferenceStore;
+struct GameTally;
 
 constexpr int32_t kRecordNations = 160;
 
@@ -32,8 +33,10 @@ struct GameRecord {
     std::vector<TerritorySample> history;
     int32_t mostRegions = 0;      // the player's largest holding so far
     int32_t mostRegionsTurn = 0;  // the turn it was first reached
-    int32_t battlesWon = 0, battlesLost = 0;  // battles the player fought or was attacked in
-    int32_t troopsLost = 0;                   // the player's troops lost in them (saturating)
+    // The player's totals from earlier sessions of this game; the event log (info/EventLog.h)
+    // counts the running session's, and WithTally adds the two.
+    int32_t battlesWon = 0, battlesLost = 0;  // battles the player started or was attacked in
+    int32_t troopsLost = 0;                   // the player's troops lost in them and to uprisings
     int32_t nationsDefeated = 0;              // nations whose last region the player took
 
     void Reset();
@@ -45,6 +48,9 @@ struct GameRecord {
     void NoteHolding(int32_t playerRegions);
     void AddSample(const TerritorySample& s);
 };
+
+// The record with the running session's totals of the event log added (saturating).
+GameRecord WithTally(const GameRecord& record, const GameTally& tally);
 
 // Every nation's regions now; a highlighted target counts for the holder in its saved tint.
 TerritorySample TakeSample(const GameScript& g, int32_t turn);

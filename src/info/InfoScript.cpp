@@ -156,7 +156,7 @@ void InfoScript::UpdateSummary() {
     if (summaryFilled_) return;
     summaryFilled_ = true;
     const Standings s = ComputeStandings(g_);
-    summary_text_->SetText(Join(SummaryLines(g_, g_.record, s)));
+    summary_text_->SetText(Join(SummaryLines(g_, WithTally(g_.record, g_.events.Tally()), s)));
     FillChart(summary_chart_, s);
 }
 

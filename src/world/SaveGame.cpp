@@ -129,7 +129,7 @@ void GameScript::SaveGame() {
     prefs.SetInt("PeaceNum", peaceNum);
     prefs.SetFloat("timeBeforeReqruit", timeBeforeReqruit);
     prefs.SetFloat("difficulty", difficulty);
-    SaveRecord(record, prefs);
+    SaveRecord(WithTally(record, events.Tally()), prefs);
 }
 
 bool GameScript::LoadGame() {
@@ -175,6 +175,7 @@ bool GameScript::LoadGame() {
     if (timeBeforeReqruit > 0) canBeReqruited = false;
     peaceNum = s.peaceNum;
     difficulty = s.difficulty;
+    events.Reset();
     LoadRecord(record, platform.prefs);
     FindRivals();
     HideTopButtons();
