@@ -326,7 +326,7 @@ TEST(HeadlessSession, TerminatedProcessSavesItsGame) {
     ASSERT_TRUE(saved.Open(error)) << error;
     size_t formatKeys = 0;
     for (const auto& kv : saved.Values()) formatKeys += !IsRecordKey(kv.first);
-    EXPECT_EQ(formatKeys, 3140u);
+    EXPECT_EQ(formatKeys, 3140u + 2);  // and the waiting recruit batch's two
     EXPECT_EQ(saved.GetInt("MyColorIndex"), 23);
 }
 

@@ -14,6 +14,10 @@
 
 namespace conquest {
 
+// The 3140 keys of the saved game's format on the 832-region map, and the two of a waiting batch
+// of recruits.
+constexpr size_t kSavedKeyCount = 3140 + 2;
+
 // Keys of the saved game's own format, leaving out the game record's (info/GameRecord.h).
 inline size_t FormatKeys(const std::map<std::string, PrefValue>& values) {
     size_t n = 0;
