@@ -19,6 +19,10 @@ class AudioManager;
 class Slide;
 class Togglescript;
 class TutorialScript;
+class KeyCommands;
+class RegionDetails;
+class Settings;
+class SoundEffects;
 
 // What the host provides.
 struct HostServices {
@@ -67,6 +71,11 @@ public:
     std::vector<std::unique_ptr<Slide>> slides;
     std::vector<std::unique_ptr<Togglescript>> togglescripts;
     std::unique_ptr<TutorialScript> tutorial;
+    // Beyond the rules: sound effects, the remembered settings, keyboard commands, region details.
+    std::unique_ptr<SoundEffects> effects;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<KeyCommands> keys;
+    std::unique_ptr<RegionDetails> details;
 
 private:
     bool started_ = false;
