@@ -15,7 +15,7 @@ const char kKeyHelpText[] =
     "S: Stronghold\n"
     "C: Cancel\n"
     "Escape: menu\n"
-    "Arrows: pan, or move the map cursor\n"
+    "Arrows: pan; on the focused map, move its cursor\n"
     "+ and -: zoom\n"
     "H: your nation\n"
     "1 to 9, 0: send 10% to 100%\n"
