@@ -37,6 +37,7 @@ void GameScript::SendTroops() {
             RestoreRegionTint(t);
         } else {
             int32_t n = N;
+            const BattleNote note = events.OpenSend(*this, s, t, N, m);
             do {
                 const int32_t la = random.Range(0, kA);
                 const int32_t ld = random.Range(0, kD);
@@ -53,6 +54,7 @@ void GameScript::SendTroops() {
                 RegArmy[ut] = d / m;
                 RegArmy[us] -= N;
                 RestoreRegionTint(t);
+                events.CloseBattle(*this, note, 0);
             } else {
                 if (TintEquals(RegOrigColor[ut], RegNativeColor[ut])) {
                     const int32_t native = ColorToNationID(RegNativeColor[ut]);
@@ -63,6 +65,7 @@ void GameScript::SendTroops() {
                 RegArmy[ut] = n;
                 RegArmy[us] -= N;
                 SetRegionTint(t, RegionTint(s));
+                events.CloseBattle(*this, note, n);
                 DecreaseMilitarism(Cs);
                 DecreaseMilitaryPower(Cs);
             }
