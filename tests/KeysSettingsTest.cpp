@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "Script.h"
+#include "drive/Script.h"
 #include "shell/KeyCommands.h"
 #include "shell/RegionDetails.h"
+#include "shell/RegionMarks.h"
+#include "shell/StateHash.h"
 #include "shell/Settings.h"
 #include "shell/SoundEffects.h"
 
@@ -197,6 +199,47 @@ TEST(RegionDetails, CursorStepsToTheNeighbourInADirection) {
     EXPECT_EQ(NeighbourInDirection(map, -1, 1, 0), -1);
     EXPECT_EQ(GroupThousands(1234567), "1,234,567");
     EXPECT_EQ(GroupThousands(12), "12");
+}
+
+}  // namespace
+}  // namespace conquest
+
+namespace conquest {
+namespace {
+
+TEST(RegionMarks, OwnAllyTargetsAndTheSourceWithoutTouchingATint) {
+    Session s;
+    s.Run("click TutorialCanvas/EndTutorialButton\nnewgame 1\nframes 200\n");
+    GameScript& g = s.g();
+    // An ally among region 0's foreign neighbours.
+    int32_t allyRegion = -1, enemyRegion = -1, ownRegion = -1;
+    for (int32_t n : g.Territory[0]) {
+        if (g.RegionIs(n, g.MyColor)) ownRegion = n;
+        else if (allyRegion < 0) allyRegion = n;
+        else if (enemyRegion < 0 && !(g.RegionColor(n) == g.RegionColor(allyRegion))) enemyRegion = n;
+    }
+    ASSERT_GE(allyRegion, 0);
+    g.myAllies[0] = g.RegionColor(allyRegion);
+    const uint64_t before = StateHash(g);
+    s.Run("tap 0\nframe\n");
+    std::vector<uint8_t> marks(size_t(g.RegN));
+    ComputeRegionMarks(g, marks.data());
+    EXPECT_EQ(marks[0], kMarkOwn | kMarkSource);
+    EXPECT_EQ(marks[size_t(allyRegion)], kMarkAlly | kMarkTargetGift);
+    if (ownRegion >= 0) {
+        EXPECT_EQ(marks[size_t(ownRegion)], kMarkOwn | kMarkTargetMove);
+    }
+    if (enemyRegion >= 0) {
+        EXPECT_EQ(marks[size_t(enemyRegion)], kMarkTargetAttack);
+    }
+    // A target is drawn in its holder's colour while the rules see the highlight.
+    EXPECT_TRUE(g.RegionIs(allyRegion, g.MoveColor));
+    EXPECT_TRUE(ToColor(DisplayTint(g, allyRegion)) == g.myAllies[0]);
+    s.Run("click InputCanvas/CancelButton\nframe\n");
+    ComputeRegionMarks(g, marks.data());
+    EXPECT_EQ(marks[0], kMarkOwn);
+    EXPECT_EQ(marks[size_t(allyRegion)], kMarkAlly);
+    EXPECT_EQ(StateHash(g), before) << "marking changes nothing the rules keep";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "shell/DemoAds.h"
 #include "shell/Game.h"
 #include "shell/RegionDetails.h"
+#include "shell/RegionMarks.h"
 #include "shell/Settings.h"
 #include "shell/SoundEffects.h"
 #include "view/ZoomInZoomOutScript.h"
@@ -556,4 +557,19 @@ CQ_EXPORT(cq_camera_to) void cq_camera_to(float x, float y) {
     if (!host.game || !host.game->cameraController->mainCamera) return;
     Camera& cam = host.game->mainCamera;
     cam.position = host.game->cameraController->ClampCamera({x, y, cam.position.z});
+}
+// What the map marks on each region (RegionMark bits), one byte per region.
+CQ_EXPORT(cq_region_marks) const uint8_t* cq_region_marks() {
+    static std::vector<uint8_t> marks;
+    if (!host.game) return nullptr;
+    marks.resize(size_t(host.game->game->RegN));
+    ComputeRegionMarks(*host.game->game, marks.data());
+    return marks.data();
+}
+// The colour region r is drawn in (its holder's under a target highlight): r, g, b, a.
+CQ_EXPORT(cq_region_display_tint) const float* cq_region_display_tint(int32_t r) {
+    if (!host.game || r < 0 || r >= host.game->game->RegN) return host.scratch;
+    const Tint t = DisplayTint(*host.game->game, r);
+    host.scratch[0] = t.r, host.scratch[1] = t.g, host.scratch[2] = t.b, host.scratch[3] = t.a;
+    return host.scratch;
 }
