@@ -21,6 +21,7 @@ export class Dialogs {
   private open: Modal | null = null;
   private returnTo: HTMLElement | null = null;
   private readonly inerted: HTMLElement[] = [];
+  private readonly untabbed: HTMLElement[] = [];
 
   constructor(private readonly fallback: HTMLElement) {}
 
@@ -64,6 +65,12 @@ export class Dialogs {
       for (const sib of a.parentElement ? [...a.parentElement.children] : []) {
         if (onPath.has(sib) || !(sib instanceof HTMLElement) || sib.inert) continue;
         if (sib.tagName === "SCRIPT" || sib.id === "ad" || sib.id === "quit" || sib.id === "loading") continue;
+        if (sib === this.fallback) {
+          // The map keeps the pointer (the rules already ignore it behind a dialog): only the tab order loses it.
+          sib.tabIndex = -1;
+          this.untabbed.push(sib);
+          continue;
+        }
         sib.inert = true;
         this.inerted.push(sib);
       }
@@ -75,5 +82,7 @@ export class Dialogs {
   private release(): void {
     for (const e of this.inerted) e.inert = false;
     this.inerted.length = 0;
+    for (const e of this.untabbed) e.tabIndex = 0;
+    this.untabbed.length = 0;
   }
 }
