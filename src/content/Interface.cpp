@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/AccessContent.h"
+#include "content/InfoContent.h"
 #include "content/TutorialContent.h"
 
 namespace conquest {
@@ -135,6 +136,7 @@ ContentRefs BuildInterface(DisplayTree& tree, SpriteStore& sprites, const MapDat
     b.Button("ShowTutorialButton", ui, "Tutorial", {840, 480, 0}, {180, 80});
     BuildAccessContent(tree, ui);
 
+    BuildInfoInterface(tree, ui);
     BuildTutorial(tree, sprites);
     return refs;
 }

@@ -2,6 +2,7 @@
 
 #include "content/Interface.h"
 #include "content/TutorialContent.h"
+#include "info/InfoScript.h"
 #include "shell/AudioManager.h"
 #include "shell/ButtonSelect.h"
 #include "shell/KeyCommands.h"
@@ -41,6 +42,8 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
     settings = std::make_unique<Settings>(tree, s.prefs, s.audio, *effects, *game);
     keys = std::make_unique<KeyCommands>(tree, input, *game, *cameraController);
     details = std::make_unique<RegionDetails>(tree, *game, map);
+    info = std::make_unique<InfoScript>(*game, tree);
+    if (!info->Complete()) info.reset();
 }
 
 Game::~Game() = default;
@@ -57,6 +60,7 @@ void Game::Start() {
     if (tutorial) tutorial->Start();
     effects->Start();
     settings->Start();
+    if (info) info->Start();
 }
 
 void Game::Frame(float deltaTime) {
@@ -71,6 +75,7 @@ void Game::Frame(float deltaTime) {
     keys->Update();
     details->Update();
     game->LateUpdate();
+    if (info) info->Update();
 }
 
 bool Game::Click(const std::string& path) { return tree.Click(tree.Find(path)); }

@@ -23,6 +23,7 @@ class KeyCommands;
 class RegionDetails;
 class Settings;
 class SoundEffects;
+class InfoScript;
 
 // What the host provides.
 struct HostServices {
@@ -76,6 +77,7 @@ public:
     std::unique_ptr<Settings> settings;
     std::unique_ptr<KeyCommands> keys;
     std::unique_ptr<RegionDetails> details;
+    std::unique_ptr<InfoScript> info;  // odds, standings, chart and summary, when the content has them
 
 private:
     bool started_ = false;

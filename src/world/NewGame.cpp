@@ -14,6 +14,7 @@ int32_t GameScript::LastRegionOf(int32_t nation) const {
 void GameScript::NewGame(int32_t selectedID) {
     youWon = youLost = gameOver = false;
     events.Reset();
+    record.Reset();
     peaceNum = random.Range(25, 500);
     PlayerRandomNation(selectedID);
     StartUpColors();
@@ -67,7 +68,7 @@ void GameScript::StartupArmies() {
 
 int32_t GameScript::JackpotArmyMultiplier(int32_t regID, bool isStartup) {
     if (isStartup) return random.Range(0, RegN / 10) == 1 ? 10 : 1;
-    if (RegionIs(regID, EmpireColor)) return 1;
+    if (TintIs(regID, EmpireColor)) return 1;
     return random.Range(0, RegN) == 1 ? 10 : 1;
 }
 
@@ -78,7 +79,7 @@ void GameScript::NativeColors() {
 }
 
 void GameScript::FindRivals() {
-    for (int32_t r = 0; r < RegN; ++r) Rival[size_t(r)] = !RegionIs(r, MyColor);
+    for (int32_t r = 0; r < RegN; ++r) Rival[size_t(r)] = !TintIs(r, MyColor);
     NoteRivalsChanged();
 }
 
