@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "Host.h"
-#include "Sim.h"
+#include "drive/Sim.h"
 
 namespace conquest {
 namespace {

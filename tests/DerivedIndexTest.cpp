@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include "Sim.h"
+#include "drive/Sim.h"
 #include "TurnSupport.h"
 
 namespace conquest {

@@ -13,7 +13,8 @@
 #include <sstream>
 
 #include "HostRun.h"
-#include "Script.h"
+#include "Host.h"
+#include "drive/Script.h"
 #include "shell/ButtonSelect.h"
 #include "shell/StateHash.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "Sim.h"
+#include "drive/Sim.h"
 #include "TurnSupport.h"
 
 namespace conquest {

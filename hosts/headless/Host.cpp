@@ -28,30 +28,6 @@ void StderrLog::Line(const std::string& line) {
     if (!quiet) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void ScriptedAdService::Initialize(const std::string&, bool, AdsInitializationListener* listener) {
-    initialized_ = true;
-    if (listener) listener->OnInitializationComplete();
-}
-
-void ScriptedAdService::Show(const std::string& adUnitId, AdsShowListener* listener) {
-    lastShown = adUnitId;
-    listener_ = listener;
-    ++shows;
-    if (listener_) listener_->OnShowStart(adUnitId);
-}
-
-bool ScriptedAdService::Report(ShowCompletionState state) {
-    if (!listener_) return false;
-    listener_->OnShowComplete(lastShown, state);
-    return true;
-}
-
-bool ScriptedAdService::ReportFailure(AdsShowError error, const std::string& message) {
-    if (!listener_) return false;
-    listener_->OnShowFailure(lastShown, error, message);
-    return true;
-}
-
 std::string DefaultMapPath() {
     if (const char* env = std::getenv("CONQUEST_MAP")) return env;
     return std::string(CONQUEST_CONTENT_DIR) + "/world.map";
@@ -81,30 +57,6 @@ bool OptionValue(int argc, char** argv, const char* name, std::string& out) {
     for (int i = 0; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], name) == 0) {
             out = argv[i + 1];
-            return true;
-        }
-    return false;
-}
-
-bool ParseInt(const std::string& text, int64_t& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (!end || *end != '\0') return false;
-    out = v;
-    return true;
-}
-
-bool ParseNation(const GameScript& g, const std::string& text, int32_t& selectedID) {
-    int64_t v = 0;
-    if (ParseInt(text, v)) {
-        if (v < 0 || v > kNationCount) return false;
-        selectedID = int32_t(v);
-        return true;
-    }
-    for (int32_t i = 0; i < kNationCount; ++i)
-        if (g.CountryName[size_t(i)] == text) {
-            selectedID = i + 1;
             return true;
         }
     return false;

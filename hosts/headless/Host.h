@@ -1,6 +1,5 @@
-// The command-line host: our null driver. It runs the same core entry points as the browser host
-// with plain services: a log on stderr or in memory, the system clock, an ad service that
-// reports whatever outcome a script asks for.
+// The command-line host's services: a log on stderr, the system clock, the map file, argv. The
+// scripted ad service, the script runner and self-play come from the driver (src/drive).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +7,8 @@
 #include <string>
 
 #include "content/MapData.h"
+#include "drive/Parse.h"
+#include "drive/ScriptedAds.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "shell/Game.h"
@@ -24,25 +25,6 @@ class StderrLog : public Log {
 public:
     void Line(const std::string& line) override;
     bool quiet = false;
-};
-
-// Initialises at once; a show waits until the host reports its outcome.
-class ScriptedAdService : public AdService {
-public:
-    void Initialize(const std::string& gameId, bool testMode, AdsInitializationListener* listener) override;
-    bool IsInitialized() const override { return initialized_; }
-    void Load(const std::string& adUnitId) override { lastLoaded = adUnitId; ++loads; }
-    void Show(const std::string& adUnitId, AdsShowListener* listener) override;
-    // Reports the outcome of the unit last shown; false when nothing was shown.
-    bool Report(ShowCompletionState state);
-    bool ReportFailure(AdsShowError error, const std::string& message);
-
-    std::string lastLoaded, lastShown;
-    int loads = 0, shows = 0;
-
-private:
-    bool initialized_ = false;
-    AdsShowListener* listener_ = nullptr;
 };
 
 // The game's map: content/world.map (or `path`); the generated grid stand-in only when no baked
@@ -76,8 +58,5 @@ bool StartVerbGame(const char* verb, int argc, char** argv, VerbGame& out);
 
 // Reads "--name value" options; false when a value is missing.
 bool OptionValue(int argc, char** argv, const char* name, std::string& out);
-bool ParseInt(const std::string& text, int64_t& out);
-// "--nation": 1..160 as in the menu (nation index + 1), 0 for a random nation, or a name.
-bool ParseNation(const GameScript& g, const std::string& text, int32_t& selectedID);
 
 }  // namespace conquest

@@ -1,11 +1,50 @@
 // `conquest script FILE [--seed S] [--prefs PATH]`: drives a game through its interface.
 #include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
-#include "Script.h"
+#include "FilePreferences.h"
+#include "Host.h"
 #include "Verbs.h"
+#include "drive/Script.h"
 
 namespace conquest {
+
+namespace {
+
+// Reads and runs the script at `path` on the game's map; the exit code (0, 1 for I/O, 2 for a
+// bad line).
+int RunScriptFile(const std::string& path, uint64_t seed, const std::string& prefsPath, const ScriptRunner::Output& out,
+                  std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read " + path;
+        return 1;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+
+    MapData map;
+    if (!LoadGameMap(map, error)) return 1;
+    std::unique_ptr<PreferenceStore> prefs;
+    if (prefsPath.empty()) {
+        prefs = std::make_unique<MemoryPreferenceStore>();
+    } else {
+        auto store = std::make_unique<FilePreferenceStore>(prefsPath);
+        if (!store->Open(error)) return 1;
+        prefs = std::move(store);
+    }
+    ScriptSession session(map, *prefs, seed);
+    ScriptRunner runner(session, out);
+    const int rc = runner.Run(text.str(), error);
+    if (rc) error = path + ": " + error;
+    return rc;
+}
+
+
+}  // namespace
 
 int VerbScript(int argc, char** argv) {
     if (argc < 1 || argv[0][0] == '-') {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Host.h"
-#include "Sim.h"
+#include "drive/Sim.h"
 #include "shell/StateHash.h"
 #include "Verbs.h"
 

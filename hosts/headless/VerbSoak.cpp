@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Host.h"
-#include "Sim.h"
+#include "drive/Sim.h"
 #include "Verbs.h"
 
 namespace conquest {
@@ -40,17 +40,9 @@ int VerbSoak(int argc, char** argv) {
     std::vector<double> turnMs;
     turnMs.reserve(size_t(seeds * turns));
     for (int64_t seed = 1; seed <= seeds; ++seed) {
-        MemoryPreferenceStore prefs;
-        HeadlessGame h(map, prefs, uint64_t(seed));
-        h.game->Start();
-        GameScript& g = *h.game->game;
-        BeginSelfPlay(g, 0);
-        if (empireStart) {
-            const Color empire = g.NationsColors[size_t(seed % kNationCount)];
-            for (int32_t r = 0; r < g.RegN && r < 500; ++r)
-                if (!g.RegionIs(r, g.MyColor)) g.PaintRegion(r, empire);
-            g.FindRivals();
-        }
+        SelfPlayGame game(map, uint64_t(seed), 0);
+        GameScript& g = game.g();
+        if (empireStart) SeedEmpire(g, g.NationsColors[size_t(seed % kNationCount)]);
         bool hadEmpire = false;
         for (int64_t t = 1; t <= turns; ++t) {
             auto start = std::chrono::steady_clock::now();

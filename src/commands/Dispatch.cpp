@@ -38,6 +38,7 @@ void GameScript::SendTroops() {
             RestoreRegionTint(t);
         } else {
             int32_t n = N;
+            const BattleNote note = events.OpenSend(*this, s, t, N, m);
             do {
                 const int32_t la = random.Range(0, kA);
                 const int32_t ld = random.Range(0, kD);
@@ -54,6 +55,7 @@ void GameScript::SendTroops() {
                 RegArmy[ut] = int32_t(d / m);
                 RegArmy[us] -= N;
                 RestoreRegionTint(t);
+                events.CloseBattle(*this, note, 0);
             } else {
                 if (TintEquals(RegOrigColor[ut], RegNativeColor[ut])) {
                     const int32_t native = ColorToNationID(RegNativeColor[ut]);
@@ -64,6 +66,7 @@ void GameScript::SendTroops() {
                 RegArmy[ut] = n;
                 RegArmy[us] -= N;
                 SetRegionTint(t, RegionTint(s));
+                events.CloseBattle(*this, note, n);
                 DecreaseMilitarism(Cs);
                 DecreaseMilitaryPower(Cs);
             }

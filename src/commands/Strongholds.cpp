@@ -20,6 +20,7 @@ void GameScript::BuildStronghold(int32_t id) {
     HideTopButtons();
     RegArmy[size_t(id)] -= 1000;
     EndSelection(*this);
+    events.NoteStronghold(*this, id, true);
 }
 
 void GameScript::DestroyStronghold(int32_t id) {
@@ -27,6 +28,7 @@ void GameScript::DestroyStronghold(int32_t id) {
     HideTopButtons();
     DestroyTower(id);
     EndSelection(*this);
+    events.NoteStronghold(*this, id, false);
 }
 
 void GameScript::StrongholdClick() {

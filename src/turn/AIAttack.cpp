@@ -21,6 +21,7 @@ void Move(GameScript& g, int32_t from, int32_t to, int32_t troops) {
 
 void Average(GameScript& g, int32_t a, int32_t b) {
     int32_t mean = int32_t((int64_t(g.RegArmy[size_t(a)]) + g.RegArmy[size_t(b)]) / 2);
+    g.events.NoteShare(g, a, b, mean);
     g.RegArmy[size_t(a)] = mean;
     g.RegArmy[size_t(b)] = mean;
 }

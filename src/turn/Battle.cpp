@@ -17,6 +17,7 @@ void GameScript::GenerateAttack(int32_t FromRegion, int32_t ToRegion) {
     int32_t n = RegStronghold[s] ? h : RegArmy[s];
     float Ps = RegionMilitaryPower(FromRegion), Pt = RegionMilitaryPower(ToRegion);
     if (n < 1) return;
+    const BattleNote note = events.OpenBattle(*this, FromRegion, ToRegion, n, m, BattleWay::Drag);
 
     int32_t kD = RealToInt(Ps / 10 + 2);
     kD = kD < 1 ? 1 : std::min(kD, n + 1);
@@ -31,6 +32,7 @@ void GameScript::GenerateAttack(int32_t FromRegion, int32_t ToRegion) {
     if (n == 0) {
         RegArmy[t] = int32_t(d / m);
         RegArmy[s] = h;
+        events.CloseBattle(*this, note, n);
         Color cs = RegionColor(FromRegion), ct = RegionColor(ToRegion);
         DecreaseMilitarism(cs);
         DecreaseMilitaryPower(cs);
@@ -49,6 +51,7 @@ void GameScript::GenerateAttack(int32_t FromRegion, int32_t ToRegion) {
     RegArmy[t] = int32_t((1 - Q) * float(n));
     RegArmy[s] = h + int32_t(troopsToLeave * float(n));
     SetRegionTint(ToRegion, RegionTint(FromRegion));
+    events.CloseBattle(*this, note, n);
     RegNeedHelp[s] = false;
     Color winner = RegionColor(FromRegion);
     DecreaseMilitarism(winner);

@@ -29,6 +29,7 @@ void GameScript::CleanUpNeedHelp() {
 }
 
 void GameScript::DetectEmergingEmpire() {
+    const EmpireNote before = events.EmpireBefore(*this);
     empireEmerging = false;
     const int32_t half = int32_t(float(RegN) * 0.5f);
     for (int32_t i = 0; i < kNationCount; ++i) {
@@ -45,11 +46,13 @@ void GameScript::DetectEmergingEmpire() {
             EmpireColor = c;
         }
     }
+    events.EmpireAfter(*this, before);
 }
 
 void GameScript::Uprising() {
     for (int32_t i = 0; i < RegN; ++i) {
         if (random.Range(0, RegN * 10) != 1 || RegStronghold[size_t(i)]) continue;
+        events.NoteUprising(*this, i);
         PaintRegion(i, RegNativeColor[size_t(i)]);
         RegArmy[size_t(i)] /= 2;
     }
@@ -63,12 +66,17 @@ void GameScript::ConsiderBreakingAlliance() {
             if (a < 1) continue;
             const float B = float(6000 / a);
             const float r = random.Range(0.0f, std::max(B, 2.0f));
-            if (int32_t(r) == 1) slot = NullColor;
+            if (int32_t(r) != 1) continue;
+            events.NoteAllianceBroken(*this, slot);
+            slot = NullColor;
         }
         return;
     }
-    for (Color& slot : myAllies)
-        if (slot != NullColor && random.Range(0, 10) == 1) slot = NullColor;
+    for (Color& slot : myAllies) {
+        if (slot == NullColor || random.Range(0, 10) != 1) continue;
+        events.NoteAllianceBroken(*this, slot);
+        slot = NullColor;
+    }
 }
 
 void GameScript::StrongholdAI() {

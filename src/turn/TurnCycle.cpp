@@ -25,11 +25,13 @@ std::string RealText(float v) {
 
 void GameScript::NextTurn() {
     if (!attackPlanned && !escapeMenuOpen) {
+        events.BeginTurn(*this);
         StartTimer();
         CalculateRounds();
         time1 = TimeElapsed();
         StartTimer();
         GrowArmies();
+        events.NoteGrowth(*this);
         time2 = TimeElapsed();
         StartTimer();
         SetGameDifficulty();
@@ -69,6 +71,7 @@ void GameScript::NextTurn() {
         StartTimer();
         PowerBar();
         time15 = TimeElapsed();
+        events.EndTurn(*this);
     }
     totalTime = time1 + time2 + time3 + time4 + time5 + time6 + time7 + time8 + time9 + time10 + time11 + time12 +
                 time13 + time14 + time15;
@@ -139,8 +142,10 @@ void GameScript::LateUpdate() {
     if (TroopsToSendText) TroopsToSendText->SetText(std::to_string(troopsToSend));
     if (attackPlanned || !autoWar) return;
     // The self-play turn: no difficulty update, game-end test, second FindRivals, power bar or timing.
+    events.BeginTurn(*this);
     CalculateRounds();
     GrowArmies();
+    events.NoteGrowth(*this);
     FindRivals();
     AITurn();
     CleanUpNeedHelp();
@@ -149,6 +154,7 @@ void GameScript::LateUpdate() {
     ConsiderBreakingAlliance();
     StrongholdAI();
     IncreaseMilitarismEveryTurn();
+    events.EndTurn(*this);
 }
 
 }  // namespace conquest

@@ -10,6 +10,7 @@
 //              Battle.cpp (GenerateAttack), Diplomacy.cpp, MapIndex.cpp (derived indexes)
 //   view/      CameraFocus.cpp (IfCameraMoves, MoveCamera), RegionDetail.cpp
 //   shell/     FrameDriver.cpp (per-frame step, power bar), Advertising.cpp
+//   info/      EventLog.cpp (what happened to the player, recorded by the rules)
 //
 // Region ownership lives in the region images' tints; write them only through SetRegionTint,
 // PaintRegion and RestoreRegionTint, so the derived indexes stay in step.
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "content/MapData.h"
+#include "info/EventLog.h"
 #include "platform/Platform.h"
 #include "turn/MapIndex.h"
 
@@ -446,6 +448,9 @@ public:
     void OnShowStart(const std::string& adUnitId) override;
     void OnShowClick(const std::string& adUnitId) override;
     void OnShowComplete(const std::string& adUnitId, ShowCompletionState state) override;
+
+    // Beside the state record: what happened to the player this turn (info/EventLog.h); never saved.
+    EventLog events;
 
     // The host services this controller reaches.
     const Platform& platform;

@@ -201,6 +201,7 @@ bool GameScript::LoadGame() {
     if (timeBeforeReqruit > 0) canBeReqruited = false;
     peaceNum = s.peaceNum;
     difficulty = s.difficulty;
+    events.Reset();
     FindRivals();
     HideTopButtons();
     PowerBar();

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Script.h"
-#include "Sim.h"
 #include "WebServices.h"
+#include "drive/Script.h"
+#include "drive/Sim.h"
 #include "platform/RecordPreferences.h"
 #include "shell/DemoAds.h"
 #include "shell/Game.h"
@@ -179,14 +179,11 @@ CQ_EXPORT(cq_replay) const char* cq_replay(uint32_t seedLo, uint32_t seedHi, con
 CQ_EXPORT(cq_bench_turns) const float* cq_bench_turns(uint32_t seed, int32_t turns, int32_t nation) {
     std::memset(host.scratch, 0, sizeof host.scratch);
     if (!host.mapLoaded || turns <= 0) return host.scratch;
-    MemoryPreferenceStore prefs;
-    HeadlessGame h(host.map, prefs, seed);
-    h.game->Start();
-    BeginSelfPlay(*h.game->game, nation);
+    SelfPlayGame self(host.map, seed, nation);
     std::vector<double> ms;
     for (int32_t t = 0; t < turns; ++t) {
         const int64_t start = host.clock.MonotonicMicros();
-        PlayTurn(*h.game->game, false);
+        PlayTurn(self.g(), false);
         ms.push_back(double(host.clock.MonotonicMicros() - start) / 1000.0);
     }
     std::sort(ms.begin(), ms.end());

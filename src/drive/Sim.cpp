@@ -1,9 +1,7 @@
-#include "Sim.h"
+#include "drive/Sim.h"
 
 #include <algorithm>
-#include <cstring>
-
-#include "Host.h"
+#include <cstdio>
 
 namespace conquest {
 
@@ -21,6 +19,12 @@ void PlayTurn(GameScript& g, bool autoTurn) {
     g.autoWar = true;
     g.LateUpdate();
     g.autoWar = false;
+}
+
+void SeedEmpire(GameScript& g, Color empire) {
+    for (int32_t r = 0; r < g.RegN && r < 500; ++r)
+        if (!g.RegionIs(r, g.MyColor)) g.PaintRegion(r, empire);
+    g.FindRivals();
 }
 
 namespace {

@@ -1,11 +1,11 @@
-#include "Script.h"
+#include "drive/Script.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
-#include "FilePreferences.h"
+#include "drive/Parse.h"
 #include "shell/StateHash.h"
 
 namespace conquest {
@@ -277,33 +277,6 @@ int ScriptRunner::Run(const std::string& script, std::string& error) {
         }
     }
     return 0;
-}
-
-int RunScriptFile(const std::string& path, uint64_t seed, const std::string& prefsPath, const ScriptRunner::Output& out,
-                  std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read " + path;
-        return 1;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-
-    MapData map;
-    if (!LoadGameMap(map, error)) return 1;
-    std::unique_ptr<PreferenceStore> prefs;
-    if (prefsPath.empty()) {
-        prefs = std::make_unique<MemoryPreferenceStore>();
-    } else {
-        auto store = std::make_unique<FilePreferenceStore>(prefsPath);
-        if (!store->Open(error)) return 1;
-        prefs = std::move(store);
-    }
-    ScriptSession session(map, *prefs, seed);
-    ScriptRunner runner(session, out);
-    const int rc = runner.Run(text.str(), error);
-    if (rc) error = path + ": " + error;
-    return rc;
 }
 
 }  // namespace conquest

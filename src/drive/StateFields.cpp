@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "Script.h"
+#include "drive/Script.h"
 
 namespace conquest {
 

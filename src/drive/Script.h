@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "Host.h"
 #include "content/MapData.h"
+#include "drive/ScriptedAds.h"
 #include "platform/Preferences.h"
 #include "shell/Game.h"
 
@@ -74,10 +74,6 @@ private:
     Output out_;
     ObjId hovered_ = kNoObject;  // the button the pointer is over
 };
-
-// `conquest script` reads and runs FILE; the exit code (0, 1 for I/O, 2 for a bad line).
-int RunScriptFile(const std::string& path, uint64_t seed, const std::string& prefsPath, const ScriptRunner::Output& out,
-                  std::string& error);
 
 // The state record by name (StateFields.cpp). Writes field `name` (element *index when given) of g.
 bool FormatStateField(const GameScript& g, const std::string& name, const int64_t* index, std::string& value,
