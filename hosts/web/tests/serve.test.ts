@@ -22,7 +22,7 @@ function raw(port: number, request: string | Buffer): Promise<{ status: number; 
   return new Promise((resolve, reject) => {
     const socket = net.connect(port, "127.0.0.1");
     const chunks: Buffer[] = [];
-    socket.on("data", (c) => chunks.push(c));
+    socket.on("data", (c: Buffer) => chunks.push(c));
     socket.on("error", reject);
     socket.on("close", () => {
       const reply = Buffer.concat(chunks);
