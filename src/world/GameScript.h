@@ -136,6 +136,7 @@ public:
     int32_t allyCost = 0;
     Color allyTargetColor{0, 0, 0, 0};
     std::vector<int32_t> allNeighbouringRegions;  // result of the last territory walk
+    std::vector<uint8_t> walkMark;  // scratch of the walk: 1 while a region is listed, all 0 between walks
     int32_t reqruitNum = 0;
     int32_t reqruitedTroops = 0;
     bool reqruitedTroopsToBeDeployed = false;
@@ -303,7 +304,8 @@ public:
     int32_t LastRegionOf(int32_t nation) const;  // end of a nation's start-up range
 
     // --- saved game and game menu (world/SaveGame.cpp, world/GameMenu.cpp)
-    void SaveGame();
+    void SaveGame();        // writes whatever is in memory; every save path goes through SaveGameInPlay
+    bool SaveGameInPlay();  // SaveGame when a nation was chosen or loaded; false when nothing was saved
     bool LoadGame();  // false, with the world untouched and the menu saying so, for a damaged save
     bool PlayerHasNation() const;  // a nation was chosen or loaded: there is a game to save
     void OpenCloseMenu();
@@ -316,6 +318,7 @@ public:
     // --- selection (commands/Selection.cpp)
     void RegionClick(int32_t ibut);  // the region click handler of button ibut
     void CancelAttack();
+    void ClearSelection();  // no source, no highlight, no panel: how Resume and New Game begin
     void HideTopButtons();
     void HideTowerButton();
     void HideGatherButton();
@@ -374,6 +377,7 @@ public:
     int32_t AggresiveBySize(int32_t RegID) const;
     bool IsPeaceFulNation(Color RegColor) const;
     bool IsRegionSafe(int32_t RegID) const;
+    bool RegionSafeAfresh(int32_t RegID) const;  // over the indexes, not remembered
     bool IsRegionOutnumbered(int32_t RegID) const;
     int32_t RegionsOccupied(Color RegColor) const;
     bool PlayerIsEmire() const;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "world/GameScript.h"
+#include "world/SavedRecruits.h"
 #include "world/Troops.h"
 
 namespace conquest {
@@ -156,6 +157,7 @@ void GameScript::SaveGame() {
     prefs.SetInt("PeaceNum", peaceNum);
     prefs.SetFloat("timeBeforeReqruit", timeBeforeReqruit);
     prefs.SetFloat("difficulty", difficulty);
+    SaveRecruitBatch(prefs, reqruitedTroopsToBeDeployed, reqruitedTroops);
 }
 
 bool GameScript::LoadGame() {
@@ -163,6 +165,8 @@ bool GameScript::LoadGame() {
     std::string error = "the world is not set up";
     bool ok = militaryPower.size() == size_t(kNationCount) && MobilizationTokens.size() == size_t(kNationCount);
     if (ok) ok = ReadStoredGame(platform.prefs, *this, s, error);
+    RecruitBatch batch;
+    if (ok) ok = ReadRecruitBatch(platform.prefs, batch, error);
     if (!ok) {
         platform.log.Line("saved game not loaded: " + error);
         WinText->SetText(kDamagedText);
@@ -199,6 +203,8 @@ bool GameScript::LoadGame() {
         endCam = CountriesConturs[size_t(MyColorIndex)]->WorldPosition();
     timeBeforeReqruit = s.timeBeforeReqruit;
     if (timeBeforeReqruit > 0) canBeReqruited = false;
+    reqruitedTroopsToBeDeployed = batch.waiting;
+    if (batch.stored) reqruitedTroops = batch.troops;
     peaceNum = s.peaceNum;
     difficulty = s.difficulty;
     events.Reset();

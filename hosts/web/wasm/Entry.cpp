@@ -12,6 +12,7 @@
 #include "WebServices.h"
 #include "drive/Script.h"
 #include "drive/Sim.h"
+#include "drive/TurnTiming.h"
 #include "platform/RecordPreferences.h"
 #include "shell/DemoAds.h"
 #include "shell/Game.h"
@@ -153,11 +154,9 @@ CQ_EXPORT(cq_frame) void cq_frame(float dt) {
 }
 CQ_EXPORT(cq_stand_in) int32_t cq_stand_in() { return host.standIn ? 1 : 0; }
 CQ_EXPORT(cq_quit_requested) int32_t cq_quit_requested() { return host.game && host.game->quit.requested ? 1 : 0; }
-// Leaving the page counts as quitting: save a game in play (the menu saved an open one already).
+// Leaving the page counts as quitting: a game in play is saved, the start-up world never is.
 CQ_EXPORT(cq_save_if_playing) int32_t cq_save_if_playing() {
-    if (!host.game || host.game->game->escapeMenuOpen) return 0;
-    host.game->game->SaveGame();
-    return 1;
+    return host.game && host.game->game->SaveGameInPlay() ? 1 : 0;
 }
 CQ_EXPORT(cq_state_hash) uint64_t cq_state_hash() { return host.game ? StateHash(*host.game->game) : 0; }
 // Runs a `conquest script` text on a fresh game of its own (the page's game is untouched): the
@@ -186,10 +185,10 @@ CQ_EXPORT(cq_bench_turns) const float* cq_bench_turns(uint32_t seed, int32_t tur
         PlayTurn(self.g(), false);
         ms.push_back(double(host.clock.MonotonicMicros() - start) / 1000.0);
     }
-    std::sort(ms.begin(), ms.end());
-    host.scratch[0] = float(ms[ms.size() / 2]);
-    host.scratch[1] = float(ms[std::min(ms.size() - 1, ms.size() * 95 / 100)]);
-    host.scratch[2] = float(ms.back());
+    const TurnTimes times = SummariseTurns(ms);
+    host.scratch[0] = float(times.medianMs);
+    host.scratch[1] = float(times.p95Ms);
+    host.scratch[2] = float(times.maxMs);
     return host.scratch;
 }
 
