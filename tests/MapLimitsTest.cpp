@@ -1,9 +1,13 @@
 // Limits of the map reader and checker: files read to a stated size only, coordinates checked
-// before they are summed, map bounds the overlap raster cannot sample.
+// before they are summed, map bounds the overlap raster cannot sample, and a host that refuses
+// a map failing the checks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "HostRun.h"
 
 #include "content/MapAssetFormat.h"
 #include "content/MapCheck.h"
@@ -77,6 +81,38 @@ TEST(MapLimits, BoundsTooLargeToSampleAreAProblemNotACrash) {
     bool named = false;
     for (const std::string& p : problems) named = named || p.find("too large to sample") != std::string::npos;
     EXPECT_TRUE(named);
+}
+
+TEST(MapLimits, TheHostRefusesAWellFormedMapThatFailsTheChecks) {
+    // Three triangles in a row, linked in a chain: it reads, but is no map of the game.
+    Payload p;
+    p.U(1).S(0).S(0).S(30).S(10).U(0);
+    p.U(3);
+    for (int r = 0; r < 3; ++r) {
+        p.U(1).U(uint64_t('a' + r));
+        p.S(10 * r).S(0).S(10 * r + 10).S(10).S(10 * r + 3).S(3);
+        if (r == 1) p.U(2).U(0).U(2 * 2);
+        else p.U(1).U(2 * 1);
+        for (int level = 0; level < 2; ++level) p.U(1).U(3).S(10 * r).S(0).S(10).S(0).S(-10).S(10);
+    }
+    p.U(0).U(0);  // no neutral land
+    const std::vector<uint8_t> asset = p.Sealed();
+    MapData m;
+    std::string error;
+    ASSERT_TRUE(LoadMapAsset(asset.data(), asset.size(), m, error)) << error;
+
+    const std::string path = std::string(CONQUEST_BINARY_DIR) + "/three-regions.map";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(asset.data(), 1, asset.size(), f);
+    std::fclose(f);
+    for (const char* verb : {"new", "sim --turns 1", "soak --seeds 1 --turns 1"}) {
+        const HostRun run = RunConquest(std::string(verb) + " --map " + path + " 2>&1");
+        EXPECT_EQ(run.code, 2) << verb << ": " << run.out;
+        EXPECT_NE(run.out.find("fails the map checks"), std::string::npos) << verb << ": " << run.out;
+        EXPECT_NE(run.out.find("problem: 3 regions"), std::string::npos) << verb << ": " << run.out;
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ constexpr int kNations = kNationRowCount;
 constexpr size_t kMaxRow = 14;
 constexpr double kAreaTolerance = 0.05;
 constexpr double kRasterStep = 4.0;  // map units between overlap samples
-constexpr double kMaxRasterSamples = 16e6;  // far above the world's, small enough to allocate
+constexpr double kMaxRasterSamples = 64e6;  // five times the world's, small enough to allocate
 
 // A point well inside some nations' land (longitude, latitude), placed by the map's
 // projection: Miller cylindrical, the map's width for 360 degrees from 169 degrees west,
