@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "content/MapData.h"
+#include "info/GameRecord.h"
 #include "info/EventLog.h"
 #include "platform/Platform.h"
 #include "turn/MapIndex.h"
@@ -122,6 +123,7 @@ public:
     bool escapeMenuOpen = true;  // the game menu is open at creation
     bool autoWar = false;        // self-play: the computer turn runs every frame
     std::vector<std::string> sortedCountries;  // nation names in dropdown order
+    GameRecord record;  // turns played, territory history and totals beyond the rules (info/), own keys
 
     // ---------------------------------------------------------------- selection and command state
     int32_t attackInitiator = kNoRegion;  // selected source region
@@ -376,7 +378,15 @@ public:
     void AITurn();
     int32_t AggresiveBySize(int32_t RegID) const;
     bool IsPeaceFulNation(Color RegColor) const;
-    bool IsRegionSafe(int32_t RegID) const;
+    // Remembered answers inline (turn/MapIndex.h says when they are forgotten), the rest asked.
+    bool IsRegionSafe(int32_t RegID) const {
+        if (UseIndexes() && derived.safeEmpireEmerging == empireEmerging && derived.safeEmpireColor == EmpireColor) {
+            const uint8_t known = derived.safe[size_t(RegID)];
+            if (known != DerivedIndexes::kUnknown) return known == DerivedIndexes::kSafe;
+        }
+        return AskIsRegionSafe(RegID);
+    }
+    bool AskIsRegionSafe(int32_t RegID) const;   // the scan, or asked afresh and remembered
     bool RegionSafeAfresh(int32_t RegID) const;  // over the indexes, not remembered
     bool IsRegionOutnumbered(int32_t RegID) const;
     int32_t RegionsOccupied(Color RegColor) const;

@@ -158,6 +158,7 @@ void GameScript::SaveGame() {
     prefs.SetFloat("timeBeforeReqruit", timeBeforeReqruit);
     prefs.SetFloat("difficulty", difficulty);
     SaveRecruitBatch(prefs, reqruitedTroopsToBeDeployed, reqruitedTroops);
+    SaveRecord(WithTally(record, events.Tally()), prefs);
 }
 
 bool GameScript::LoadGame() {
@@ -208,6 +209,7 @@ bool GameScript::LoadGame() {
     peaceNum = s.peaceNum;
     difficulty = s.difficulty;
     events.Reset();
+    LoadRecord(record, platform.prefs);
     FindRivals();
     HideTopButtons();
     PowerBar();
