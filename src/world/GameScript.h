@@ -322,7 +322,8 @@ public:
     int32_t LastRegionOf(int32_t nation) const;  // end of a nation's start-up range
 
     // --- saved game and game menu (world/SaveGame.cpp, world/GameMenu.cpp)
-    void SaveGame();
+    void SaveGame();        // writes whatever is in memory; every save path goes through SaveGameInPlay
+    bool SaveGameInPlay();  // SaveGame when a nation was chosen or loaded; false when nothing was saved
     bool LoadGame();  // false, with the world untouched and the menu saying so, for a damaged save
     bool PlayerHasNation() const;  // a nation was chosen or loaded: there is a game to save
     void OpenCloseMenu();
@@ -335,6 +336,7 @@ public:
     // --- selection (commands/Selection.cpp)
     void RegionClick(int32_t ibut);  // the region click handler of button ibut
     void CancelAttack();
+    void ClearSelection();  // no source, no highlight, no panel: how Resume and New Game begin
     void HideTopButtons();
     void HideTowerButton();
     void HideGatherButton();
