@@ -149,6 +149,7 @@ public:
     int32_t allyCost = 0;                 // troops an alliance with the target's nation costs
     Color allyTargetColor{0, 0, 0, 0};    // the target's nation colour, for the Alliance button
     std::vector<int32_t> allNeighbouringRegions;  // result of the last territory walk
+    std::vector<uint8_t> walkMark;  // scratch of the walk: 1 while a region is listed, all 0 between walks
     int32_t reqruitNum = 0;               // rewards earned and not yet turned into recruits (0 or 1)
     int32_t reqruitedTroops = 0;          // the batch of recruits waiting for a tap
     bool reqruitedTroopsToBeDeployed = false;  // a batch waits: the next tap on an own region places it
@@ -395,6 +396,7 @@ public:
     int32_t AggresiveBySize(int32_t RegID) const;
     bool IsPeaceFulNation(Color RegColor) const;
     bool IsRegionSafe(int32_t RegID) const;
+    bool RegionSafeAfresh(int32_t RegID) const;  // over the indexes, not remembered
     bool IsRegionOutnumbered(int32_t RegID) const;
     int32_t RegionsOccupied(Color RegColor) const;
     bool PlayerIsEmire() const;
