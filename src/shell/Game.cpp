@@ -2,6 +2,7 @@
 
 #include "content/Interface.h"
 #include "content/TutorialContent.h"
+#include "info/InfoScript.h"
 #include "shell/AudioManager.h"
 #include "shell/ButtonSelect.h"
 #include "shell/Slide.h"
@@ -33,6 +34,8 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
                                                   sprites.Find("SoundOn"), sprites.Find("SoundOff"));
     TutorialObjects tutorialObjects = FindTutorialObjects(tree);
     if (tutorialObjects.Complete()) tutorial = std::make_unique<TutorialScript>(s.prefs, tutorialObjects);
+    info = std::make_unique<InfoScript>(*game, tree);
+    if (!info->Complete()) info.reset();
 }
 
 Game::~Game() = default;
@@ -47,6 +50,7 @@ void Game::Start() {
     for (auto& w : slides) w->Start();
     for (auto& w : togglescripts) w->Start();
     if (tutorial) tutorial->Start();
+    if (info) info->Start();
 }
 
 void Game::Frame(float deltaTime) {
@@ -58,6 +62,7 @@ void Game::Frame(float deltaTime) {
     for (auto& w : togglescripts) w->Update();
     if (tutorial) tutorial->Update();
     game->LateUpdate();
+    if (info) info->Update();
 }
 
 bool Game::Click(const std::string& path) { return tree.Click(tree.Find(path)); }

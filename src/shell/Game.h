@@ -19,6 +19,7 @@ class AudioManager;
 class Slide;
 class Togglescript;
 class TutorialScript;
+class InfoScript;
 
 // What the host provides.
 struct HostServices {
@@ -67,6 +68,7 @@ public:
     std::vector<std::unique_ptr<Slide>> slides;
     std::vector<std::unique_ptr<Togglescript>> togglescripts;
     std::unique_ptr<TutorialScript> tutorial;
+    std::unique_ptr<InfoScript> info;  // odds, standings, chart and summary, when the content has them
 
 private:
     bool started_ = false;
