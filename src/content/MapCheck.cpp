@@ -3,11 +3,14 @@
 // inside, areas agreeing, no two regions covering the same ground), contour objects.
 #include "content/MapCheck.h"
 
+#include "content/MapGeoCheck.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
 
 #include "content/RegionHit.h"
+#include "platform/Math.h"
 #include "world/Nations.h"
 
 namespace conquest {
@@ -19,6 +22,7 @@ constexpr int kNations = kNationRowCount;
 constexpr size_t kMaxRow = 14;
 constexpr double kAreaTolerance = 0.05;
 constexpr double kRasterStep = 4.0;  // map units between overlap samples
+constexpr double kMaxRasterSamples = 64e6;  // five times the world's, small enough to allocate
 
 // A point well inside some nations' land (longitude, latitude), placed by the map's
 // projection: Miller cylindrical, the map's width for 360 degrees from 169 degrees west,
@@ -83,8 +87,12 @@ void Problem(std::vector<std::string>& problems, const char* fmt, int a, int b =
 // Fills each outline on a grid of sample points (their centres) and reports samples that two
 // regions, or a region and the neutral land, both cover.
 void CheckOverlaps(const MapData& map, int level, std::vector<std::string>& problems) {
-    int cols = int(std::ceil(map.boundsWidth / kRasterStep)) + 1;
-    int rows = int(std::ceil(map.boundsHeight / kRasterStep)) + 1;
+    const double colsD = std::ceil(map.boundsWidth / kRasterStep) + 1, rowsD = std::ceil(map.boundsHeight / kRasterStep) + 1;
+    if (!(colsD >= 1 && rowsD >= 1 && colsD * rowsD <= kMaxRasterSamples)) {
+        problems.push_back(std::string(level == DetailLow ? "low" : "high") + " detail: map bounds too large to sample");
+        return;
+    }
+    const int cols = int(colsD), rows = int(rowsD);
     double x0 = map.boundsCenterX - map.boundsWidth * 0.5, y0 = map.boundsCenterY - map.boundsHeight * 0.5;
     std::vector<uint16_t> owner(size_t(cols) * size_t(rows), 0xFFFF);
     size_t overlaps = 0;
@@ -98,7 +106,7 @@ void CheckOverlaps(const MapData& map, int level, std::vector<std::string>& prob
             minY = p.y < minY ? p.y : minY;
             maxY = p.y > maxY ? p.y : maxY;
         }
-        int rowA = int(std::ceil((minY - y0) / kRasterStep - 0.5)), rowB = int(std::floor((maxY - y0) / kRasterStep - 0.5));
+        int rowA = RealToInt(std::ceil((minY - y0) / kRasterStep - 0.5)), rowB = RealToInt(std::floor((maxY - y0) / kRasterStep - 0.5));
         for (int row = rowA < 0 ? 0 : rowA; row <= rowB && row < rows; ++row) {
             double y = y0 + (row + 0.5) * kRasterStep;
             xs.clear();
@@ -111,8 +119,8 @@ void CheckOverlaps(const MapData& map, int level, std::vector<std::string>& prob
                 }
             for (size_t i = 0; i + 1 < xs.size(); i += 2) {
                 // Samples x with xs[i] <= x < xs[i + 1] are inside (the crossing rule above).
-                int c0 = int(std::ceil((xs[i] - x0) / kRasterStep - 0.5));
-                int c1 = int(std::ceil((xs[i + 1] - x0) / kRasterStep - 0.5)) - 1;
+                int c0 = RealToInt(std::ceil((xs[i] - x0) / kRasterStep - 0.5));
+                int c1 = RealToInt(std::ceil((xs[i + 1] - x0) / kRasterStep - 0.5) - 1);
                 for (int c = c0 < 0 ? 0 : c0; c <= c1 && c < cols; ++c) {
                     uint16_t& cell = owner[size_t(row) * size_t(cols) + size_t(c)];
                     if (cell != 0xFFFF && cell != uint16_t(r)) {
@@ -150,7 +158,7 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
         const MapRegion& g = map.regions[size_t(r)];
         size_t len = g.neighbours.size();
         largestRow = len > largestRow ? len : largestRow;
-        if (len < 1 || len > kMaxRow) Problem(problems, "row %d has %d entries (1 to 14 allowed)", r, int(len));
+        if (len < 2 || len > kMaxRow) Problem(problems, "row %d has %d entries (2 to 14 allowed)", r, int(len));
         if (g.seaLink.size() != len) Problem(problems, "row %d: sea flags do not match its entries", r);
         for (size_t k = 0; k < len; ++k) {
             int b = g.neighbours[k];
@@ -250,9 +258,22 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
         }
     }
 
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "regions %d, nations %d, border links %zu, sea links %zu, largest row %zu", n,
-                  int(map.nations.size()), borderLinks, seaLinks, largestRow);
+    MapGeoFigures geo;
+    if (outlinesOk && rowsInRange) {
+        std::vector<int> first;
+        for (const NationRow& row : kNationRows) first.push_back(row.firstRegion);
+        CheckGeography(map, first, problems, geo);
+    }
+
+    char buf[600];
+    std::snprintf(buf, sizeof buf,
+                  "regions %d, nations %d, border links %zu, sea links %zu, largest row %zu\n"
+                  "pieces cut off %d, stray pieces %d, far islands %d, links through pieces %d, sea links over land %d, "
+                  "sea links too long %d (longest %.0f km), drawn borders missing %d, land links undrawn %d, bad names %d, "
+                  "regions under %.0f px %d (smallest %.1f px)",
+                  n, int(map.nations.size()), borderLinks, seaLinks, largestRow, geo.piecesCutOff, geo.strayPieces,
+                  geo.farIslands, geo.linksThroughPieces, geo.seaOverLand, geo.seaTooLong, geo.longestSeaKm,
+                  geo.missingBorders, geo.landLinksUndrawn, geo.badNames, kMinTapPx, geo.tooSmall, geo.smallestTapPx);
     summary = buf;
     return problems.empty();
 }
