@@ -1,5 +1,6 @@
 // Connected territory: the breadth-first walk over same-owner regions, and gathering its troops.
 #include "world/GameScript.h"
+#include "world/Troops.h"
 
 namespace conquest {
 
@@ -55,13 +56,13 @@ void GameScript::GatherNearbyTroops(int32_t targetRegion) {
     // The Gather button can outlive its source (a source no row lists leaves "no region").
     if (targetRegion < 0 || targetRegion >= RegN) return;
     PopulateConnectedRegionsList(targetRegion);
-    int32_t sum = 0;
+    int64_t sum = 0;
     for (int32_t r : allNeighbouringRegions) {
         if (RegStronghold[size_t(r)]) continue;  // a stronghold passes the walk on but keeps its troops
         sum += RegArmy[size_t(r)];
         RegArmy[size_t(r)] = 0;
     }
-    RegArmy[size_t(targetRegion)] += sum;
+    AddTroops(RegArmy[size_t(targetRegion)], sum);
 
     attackPlanned = false;
     attackInitiator = kNoRegion;
