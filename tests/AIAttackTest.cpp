@@ -231,6 +231,24 @@ TEST(AIAttack, WhileAnEmpireEmergesTheOthersPoolInsteadOfFighting) {
             p.Decide(pool);
             EXPECT_EQ(p.g.RegArmy[size_t(p.F)], players ? 5 : 32) << ModeName(literal);
         }
+        // From a neighbour the empire threatens, a region asking for help draws one tenth (one in five).
+        const uint64_t share = SeedWhere([](Random& r) {
+            r.Range(1, 11);
+            return r.Range(0, 3) == 1 && r.Range(0, 5) == 1;
+        });
+        for (bool players : {false, true}) {
+            Pair p;
+            UseLiteral(p.g, literal);
+            p.Empire(Cell(6, 8));
+            if (players) Paint(p.g, {p.T}, p.g.MyColorIndex);
+            p.g.FindRivals();
+            ASSERT_FALSE(p.g.IsRegionSafe(p.T)) << ModeName(literal);
+            p.g.RegNeedHelp[size_t(p.F)] = true;
+            p.Armies(5, 95);
+            p.Decide(share);
+            EXPECT_EQ(p.g.RegArmy[size_t(p.F)], players ? 5 : 14) << ModeName(literal);
+            EXPECT_EQ(p.g.RegArmy[size_t(p.T)], players ? 95 : 86) << ModeName(literal);
+        }
     }
 }
 

@@ -120,8 +120,7 @@ TEST(Advertising, TwoCompletionsBeforeAFrameGiveOneBatch) {
     ASSERT_TRUE(w.ads.Report(ShowCompletionState::Completed));
     EXPECT_EQ(g.reqruitNum, 2);
     w.game->Frame(1.0f / 60);
-    if (g.reqruitNum == 2) GTEST_SKIP() << "needs the recruitment step";
-    EXPECT_EQ(g.reqruitNum, 0);
+    ASSERT_EQ(g.reqruitNum, 0) << "the frame's recruitment step takes the rewards";
     EXPECT_TRUE(g.reqruitedTroopsToBeDeployed);
     EXPECT_EQ(g.timeBeforeReqruit, g.adsInterval);
     const int32_t batch = g.reqruitedTroops;
@@ -137,8 +136,7 @@ TEST(Advertising, ARewardDuringTheCooldownIsDropped) {
     g.OnShowComplete("Rewarded_Android", ShowCompletionState::Completed);
     ASSERT_EQ(g.reqruitNum, 1);
     w.game->Frame(0.5f);
-    if (g.reqruitNum == 1) GTEST_SKIP() << "needs the recruitment step";
-    EXPECT_EQ(g.reqruitNum, 0);
+    ASSERT_EQ(g.reqruitNum, 0) << "the frame's recruitment step takes the reward";
     EXPECT_FALSE(g.reqruitedTroopsToBeDeployed);
     EXPECT_FALSE(g.canBeReqruited);
     EXPECT_LT(g.timeBeforeReqruit, 20.0f);

@@ -2,6 +2,8 @@
 // on either side, the loss bounds, defeats and tokens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TurnSupport.h"
 
 namespace conquest {
@@ -168,6 +170,29 @@ TEST(Battle, LossBoundsFollowTheOtherSidesPower) {
     EXPECT_GE(exchanges, 300u);  // the side that fell lost at most one troop per exchange
     EXPECT_EQ(b.g.militaryPower[kS], 1.0f);  // the floor at difficulty 100
     EXPECT_EQ(b.g.militaryPower[kT], 1.0f);
+}
+
+TEST(Battle, TheAttackersPowerBoundsTheDefendersLossAndTheDefendersTheAttackers) {
+    // Power 100 against 1: the defender loses [0, 100 / 10 + 2) a exchange, the attacker [0, 1 / 10 + 2).
+    Battle b;
+    b.g.militaryPower[kS] = 100;
+    b.g.militaryPower[kT] = 1;
+    b.Armies(1000, 100000);
+    const uint64_t seed = 7;
+    b.g.random.Seed(seed);
+    b.g.GenerateAttack(b.s, b.t);
+    Random r(seed);
+    const float q = b.g.difficulty / 100;
+    r.Range(q * q * 0.5f, q * 0.5f);  // the share left behind
+    int32_t n = 1000, d = 100000, exchanges = 0;
+    while (n > 0 && d > 0) {
+        n = std::max(n - r.Range(0, 2), 0);
+        d = std::max(d - r.Range(0, 12), 0);
+        ++exchanges;
+    }
+    ASSERT_EQ(n, 0);
+    EXPECT_EQ(b.T(), d);
+    EXPECT_GT(100000 - d, 5 * exchanges);  // about 5.5 a exchange
 }
 
 }  // namespace

@@ -150,6 +150,29 @@ TEST(ConsiderBreakingAlliance, AlliesLeaveAnEmpireOneInTenWhateverTheirSize) {
     EXPECT_EQ(g.random.Draws(), 2u);  // empty slots draw nothing
 }
 
+TEST(StrongholdAI, ASafeStrongholdIsRazedOneTimeInTen) {
+    TestWorld w;
+    GameScript& g = w.g();
+    g.NewGame(1);
+    PaintAll(g, kFill);
+    g.FindRivals();
+    int32_t razed = 0;
+    for (uint64_t seed = 1; seed <= 300; ++seed) {
+        if (!g.RegStronghold[size_t(X)]) {
+            g.RegStronghold[size_t(X)] = true;
+            g.InstantiateTowers(X);
+        }
+        g.random.Seed(seed);
+        g.StrongholdAI();
+        Random r(seed);
+        const bool want = r.Range(0, 10) == 1;
+        ASSERT_EQ(!g.RegStronghold[size_t(X)], want) << "seed " << seed;
+        razed += want;
+    }
+    EXPECT_GT(razed, 15);
+    EXPECT_LT(razed, 45);
+}
+
 TEST(StrongholdAI, BuildsInThreatenedRegionsOverAThousandAndRazesInSafeOnes) {
     const uint64_t build = SeedWhere([](Random& r) { return r.Range(0, 5) == 1; });
     const uint64_t raze = SeedWhere([](Random& r) { return r.Range(0, 10) == 1; });

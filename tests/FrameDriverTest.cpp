@@ -162,7 +162,6 @@ TEST(FrameDriver, RecruitmentCountdownRunsBeforeTheRewardIsPlaced) {
     g.timeBeforeReqruit = 0.01f;
     g.reqruitNum = 1;
     w.game->Frame(0.1f);
-    if (g.reqruitNum == 1 || g.timeBeforeReqruit == 0.01f) GTEST_SKIP() << "needs the recruitment steps";
     EXPECT_EQ(g.reqruitNum, 0);
     EXPECT_TRUE(g.reqruitedTroopsToBeDeployed);
     EXPECT_FALSE(g.canBeReqruited);
@@ -186,7 +185,7 @@ TEST(FrameDriver, PanPermissionIsComputedBeforeTheDragStep) {
     g.timeElapsedToDrag = 0.19f;
     w.game->input.MouseButton(true);
     w.game->Frame(0.05f);
-    if (!g.armyDragStarted) GTEST_SKIP() << "needs the army drag step";
+    ASSERT_TRUE(g.armyDragStarted) << "the frame's army drag step starts the drag";
     EXPECT_TRUE(g.ZoomAndPanAllowed);
     w.game->Frame(kFrame);
     EXPECT_FALSE(g.ZoomAndPanAllowed);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "TestWorld.h"
@@ -116,6 +117,26 @@ TEST(StartUp, ArmiesFollowTheImageSizeDensityAndDrawOrder) {
     // 1000 x 500 at Portugal's density 1.11: 5 x 1.11 x 100 x k, k in 5..10.
     EXPECT_GE(g.RegArmy[1], 2775);
     EXPECT_LE(g.RegArmy[1], 10 * 5550);
+}
+
+// A Log whose lines reach stderr, where a death test can read them.
+class StderrLines : public Log {
+public:
+    void Line(const std::string& line) override { std::fprintf(stderr, "%s\n", line.c_str()); }
+};
+
+TEST(StartUpDeathTest, ContentMissingAnObjectIsReportedThroughTheLog) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            TestWorld w(1, {}, false);
+            StderrLines log;
+            GameOptions options;
+            Game game(w.map, HostServices{w.prefs, w.audio, w.ads, w.clock, log}, options);
+            game.tree.Destroy(game.tree.Find("InputCanvas/Flag/Flag"));
+            game.Start();
+        },
+        "interface content lacks \"InputCanvas/Flag/Flag\"");
 }
 
 TEST(StartUp, SameSeedSameWorld) {

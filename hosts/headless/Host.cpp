@@ -30,6 +30,11 @@ void StderrLog::Line(const std::string& line) {
     if (!quiet) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+void StderrLog::Fatal(const std::string& line) {
+    quiet = false;
+    Log::Fatal(line);
+}
+
 std::string DefaultMapPath() {
     if (const char* env = std::getenv("CONQUEST_MAP")) return env;
     return std::string(CONQUEST_CONTENT_DIR) + "/world.map";

@@ -24,6 +24,7 @@ public:
 class StderrLog : public Log {
 public:
     void Line(const std::string& line) override;
+    [[noreturn]] void Fatal(const std::string& line) override;  // printed even when quiet
     bool quiet = false;
 };
 

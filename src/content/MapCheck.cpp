@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdint>
 
+#include "content/RegionHit.h"
 #include "platform/Math.h"
 #include "world/Nations.h"
 
@@ -56,32 +57,6 @@ void Project(double width, double lon, double lat, double& x, double& y) {
     y = (MillerY(lat) - MillerY(-60.0)) * width / (2 * kPi);
 }
 
-// Calls f(x) for each edge of `o` that crosses the line at height y. Edge endpoints are taken in a
-// fixed order so that two outlines sharing an edge always put a point on it on exactly one side.
-template <class F>
-void ForEachCrossing(const MapOutline& o, double y, F&& f) {
-    for (size_t k = 0; k + 1 < o.ringStart.size(); ++k) {
-        uint32_t b = o.ringStart[k], e = o.ringStart[k + 1];
-        for (uint32_t i = b; i < e; ++i) {
-            MapPoint p = o.points[i], q = o.points[i + 1 < e ? i + 1 : b];
-            if (q.y < p.y || (q.y == p.y && q.x < p.x)) {
-                MapPoint t = p;
-                p = q;
-                q = t;
-            }
-            if ((p.y > y) != (q.y > y)) f(double(p.x) + (double(q.x) - p.x) * (y - p.y) / (double(q.y) - p.y));
-        }
-    }
-}
-
-// Even-odd inside test.
-bool Inside(const MapOutline& o, double x, double y) {
-    bool in = false;
-    ForEachCrossing(o, y, [&](double xi) {
-        if (x < xi) in = !in;
-    });
-    return in;
-}
 
 double SignedArea(const MapOutline& o) {
     double s = 0;
@@ -244,7 +219,7 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
             std::fabs((x1 - x0) - g.width) > 0.5f || std::fabs((y1 - y0) - g.height) > 0.5f)
             Problem(problems, "region %d: rect is not its outline's bounding box", r);
         for (int level = 0; level < 2; ++level)
-            if (!Inside(g.outline[level], g.labelX, g.labelY))
+            if (!OutlineContains(g.outline[level], g.labelX, g.labelY))
                 Problem(problems, "region %d: label anchor outside its %s outline", r, 0, 0),
                     problems.back() += level == DetailLow ? " (low)" : " (high)";
         double low = SignedArea(g.outline[DetailLow]), high = SignedArea(g.outline[DetailHigh]);
@@ -265,7 +240,7 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
             int first = kNationRows[a.nation].firstRegion, last = a.nation + 1 < kNations ? kNationRows[a.nation + 1].firstRegion : kRegions;
             int holder = -1;
             for (int r = 0; r < n && holder < 0; ++r)
-                if (Inside(map.regions[size_t(r)].outline[DetailHigh], x, y)) holder = r;
+                if (OutlineContains(map.regions[size_t(r)].outline[DetailHigh], x, y)) holder = r;
             if (holder < first || holder >= last)
                 Problem(problems, "nation %d's land holds region %d, outside its range", a.nation, holder);
         }

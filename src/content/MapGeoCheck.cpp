@@ -274,6 +274,8 @@ void CheckGeography(const MapData& map, const std::vector<int>& firstRegion, std
     fig = MapGeoFigures{};
     const int n = int(map.regions.size());
     const double W = map.boundsWidth;
+    // Bounds no grid can cover are the map check's to report; nothing here is measured on them.
+    if (!(W > 0 && W < 1e7 && map.boundsHeight > 0 && map.boundsHeight < 1e7)) return;
     std::vector<int> nationOf(size_t(n), -1);
     for (size_t i = 0; i < firstRegion.size(); ++i) {
         int last = i + 1 < firstRegion.size() ? firstRegion[i + 1] : n;

@@ -1,5 +1,7 @@
 #include "drive/Sim.h"
 
+#include "platform/Fnv.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -30,24 +32,12 @@ void SeedEmpire(GameScript& g, Color empire) {
     g.FindRivals();
 }
 
-namespace {
-
-struct Fnv {
-    uint64_t h = 1469598103934665603ULL;
-    void Bytes(const void* p, size_t n) {
-        const unsigned char* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
-    }
-    template <typename T>
-    void Value(T v) {
-        Bytes(&v, sizeof v);
-    }
-};
-
-}  // namespace
+// This fingerprint has always started from a basis a digit short of FNV's; kept, so hashes
+// recorded from earlier builds still compare.
+constexpr uint64_t kFullStateBasis = 1469598103934665603ull;
 
 uint64_t FullStateHash(const GameScript& g) {
-    Fnv f;
+    Fnv1a f(kFullStateBasis);
     for (int32_t r = 0; r < g.RegN; ++r) {
         const size_t i = size_t(r);
         Tint t = g.RegionTint(r);
@@ -69,7 +59,7 @@ uint64_t FullStateHash(const GameScript& g) {
     f.Value(g.difficulty), f.Value(g.rounds), f.Value(g.troopsToLeave);
     f.Value(g.youWon), f.Value(g.youLost), f.Value(g.gameOver);
     f.Value(g.random.State()), f.Value(g.random.Draws());
-    return f.h;
+    return f.Hash();
 }
 
 std::string CheckInvariants(const GameScript& g) {

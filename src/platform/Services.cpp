@@ -1,6 +1,13 @@
 #include "platform/Services.h"
 
+#include <cstdlib>
+
 namespace conquest {
+
+void Log::Fatal(const std::string& line) {
+    Line(line);
+    std::abort();
+}
 
 const char* ErrorName(AdsInitializationError error) {
     switch (error) {

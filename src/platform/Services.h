@@ -23,6 +23,9 @@ class Log {
 public:
     virtual ~Log() = default;
     virtual void Line(const std::string& line) = 0;
+    // A fault the game cannot run past (content built wrong): the line is logged, then the
+    // process ends. Hosts may override it to show the line first; it must not return.
+    [[noreturn]] virtual void Fatal(const std::string& line);
 };
 
 // Keeps the lines: tests and hosts that print them later.

@@ -12,6 +12,12 @@
 //   shell/     FrameDriver.cpp (per-frame step, power bar), Advertising.cpp
 //   info/      EventLog.cpp (what happened to the player, recorded by the rules)
 //
+// The state record, in this order: world tables (constant after start-up; nation colours from
+// world/Nations.h), per-region state, per-nation state, player and game state, selection and
+// command state, tuning constants, working state of the turn, derived indexes, per-frame camera
+// and detail, advertising, interface references. Each field says what it holds, its unit or
+// range, and who writes it where that is not its group's.
+//
 // Region ownership lives in the region images' tints; write them only through SetRegionTint,
 // PaintRegion and RestoreRegionTint, so the derived indexes stay in step.
 #pragma once
@@ -67,12 +73,13 @@ public:
     void SetCameraController(ZoomInZoomOutScript* controller) { cameraController = controller; }
 
     // ---------------------------------------------------------------- world tables (constant after start-up)
-    int32_t RegN = 0;                                  // number of regions: children of the map root
+    // Filled by start-up (world/StartUp.cpp, world/NationTable.cpp) from the map and the nation table.
+    int32_t RegN = 0;                                  // number of regions: children of the map root (832)
     std::array<Color, kNationCount> NationsColors{};  // nation colours by nation index
-    std::array<std::string, kNationCount> CountryName;
+    std::array<std::string, kNationCount> CountryName;     // nation names by nation index, as in the menu
     std::array<int32_t, kNationCount> everyFirstRegion{};  // first start-up region of each nation
-    std::array<float, kNationCount> densityPerCountry{};
-    std::vector<std::vector<int32_t>> Territory;  // adjacency rows, in the table's order
+    std::array<float, kNationCount> densityPerCountry{};   // start-up troops per 100,000 square map units
+    std::vector<std::vector<int32_t>> Territory;  // adjacency rows (region indexes), in the table's order
 
     // One field per nation colour, named in the nation table (world/Nations.h): set at creation,
     // copied into NationsColors at start-up.
@@ -85,170 +92,182 @@ public:
     Color MoveColor{198, 11, 11, 255};   // tint of regions offered as targets
     Color NullColor{0, 0, 0, 0};         // an empty slot of myAllies
     Color EmpireColor{0, 0, 0, 0};       // the emerging empire's colour (keeps the last one)
-    Color PowerColor{154, 230, 15, 181};  // power bar fill
+    Color PowerColor{154, 230, 15, 181};  // power bar fill; its green follows the power (PowerBar)
 
     // ---------------------------------------------------------------- per-region state (RegN entries)
-    std::vector<int32_t> RegArmy;            // troops
+    std::vector<int32_t> RegArmy;            // troops, >= 0: battles, moves, growth, recruits
     std::vector<bool> RegStronghold;         // the region has a stronghold (and a tower)
     std::vector<Tint> RegOrigColor;          // tint saved before a highlight, written back unchanged
     std::vector<Color> RegNativeColor;       // the region's colour right after the start-up painting
     std::vector<int32_t> RegCurrentColorIndex;  // owner's nation index as last saved or loaded
     std::vector<bool> Rival;                 // not the player's at the last FindRivals
-    std::vector<bool> RegNeedHelp;           // help request of a computer region
-    std::vector<float> densityPerRegion;     // start-up nation's density / 100
-    std::vector<float> regSize;              // image width x height / 100000
+    std::vector<bool> RegNeedHelp;           // help request of a computer region (turn/AIAttack.cpp)
+    std::vector<float> densityPerRegion;     // start-up nation's density / 100 (NewGame.cpp)
+    std::vector<float> regSize;              // image width x height / 100000: growth and start-up armies
     std::vector<int32_t> countMine;          // working count of CleanUpNeedHelp
     std::vector<DisplayObject*> RegionImage;  // "Canvas/Map/<r>": its tint is the owner
     std::vector<DisplayObject*> RegButton;    // "Canvas/Buttons/<r>"
     std::vector<DisplayObject*> ArmyText;     // "Canvas/Map/<r>/ArmyText"
-    std::vector<bool> RegVisible;            // last visibility scan
-    std::vector<SpriteId> RegTexture;        // sprite last loaded for the region
+    std::vector<bool> RegVisible;            // last visibility scan (view/RegionDetail.cpp)
+    std::vector<SpriteId> RegTexture;        // outline sprite last loaded for the region, "Low/<r>" or "High/<r>"
     std::vector<bool> increased;             // the region shows its high-detail sprite
 
-    // ---------------------------------------------------------------- per-nation state
+    // ---------------------------------------------------------------- per-nation state (nation index)
+    // How warlike each nation is: a turn gives it clamp(rounds / militarism, 1, 9) attack passes.
+    // Start-up draws 0.01..powerDifLimit; turns step it within [floor, max(RegN, 100 x floor)], the
+    // floor minMilitarism (10 for China and India); turn/MilitaryModel.cpp.
     std::array<float, kNationCount> militarismPerCountry{};
-    std::vector<float> militaryPower;         // empty until start-up fills 160 entries of 100
-    std::vector<int32_t> MobilizationTokens;  // empty until start-up fills 160 entries of 0
-    std::array<Color, kNationCount> myAllies{};  // the player's allies by colour; NullColor = free
+    std::vector<float> militaryPower;         // percent, [1, 100]; empty until start-up fills 160 entries of 100
+    // Regions taken from each nation's native land; with one or more, the regions it still holds
+    // of its native land grow double. Empty until start-up fills 160 entries of 0.
+    std::vector<int32_t> MobilizationTokens;
+    std::array<Color, kNationCount> myAllies{};  // the player's allies by colour; NullColor = free (commands/Alliances.cpp)
 
     // ---------------------------------------------------------------- player and game state
-    int32_t MyColorIndex = 0;
-    int32_t randNat = 0;
+    int32_t MyColorIndex = 0;     // the player's nation index (0..159); New Game, Resume
+    int32_t randNat = 0;          // the nation index the last New Game gave the player (drawn or chosen)
     int32_t selectedCountry = 0;  // New Game choice: 0 random, else nation index + 1
-    float difficulty = 40;
-    int32_t diffP = 1;
-    int32_t rounds = 1;
-    int32_t peaceNum = 0;
-    bool youWon = false, youLost = false, gameOver = false;
+    float difficulty = 40;        // 1..100: the player's share of half (then a quarter) of the map, eased each turn
+    int32_t diffP = 1;            // exponent of difficulty in CalculateRounds and the computer's attack odds; never changes
+    int32_t rounds = 1;           // 1..3: how hard the computer nations press, from difficulty (CalculateRounds)
+    int32_t peaceNum = 0;         // 25..499: the odds (1 in peaceNum) of a peaceful nation attacking; redrawn rarely
+    bool youWon = false, youLost = false, gameOver = false;  // the player holds every region / none; the game-over menu shows
     bool escapeMenuOpen = true;  // the game menu is open at creation
     bool autoWar = false;        // self-play: the computer turn runs every frame
     std::vector<std::string> sortedCountries;  // nation names in dropdown order
     GameRecord record;  // turns played, territory history and totals beyond the rules (info/), own keys
 
     // ---------------------------------------------------------------- selection and command state
+    // Written by the player's commands (commands/) and the per-frame step; none is saved.
     int32_t attackInitiator = kNoRegion;  // selected source region
     int32_t attackInit = kNoRegion;       // source of the open dispatch panel
     int32_t attackedRegion = kNoRegion;   // chosen target
-    int32_t initiatorArmy = 0;
-    int32_t troopsToSend = 0;
-    bool attackPlanned = false;
-    bool targetsRed = false;
-    bool troopsMenuOpen = false;
-    std::string allyStatus;
-    int32_t allyCost = 0;
-    Color allyTargetColor{0, 0, 0, 0};
+    int32_t initiatorArmy = 0;            // troops of the selected region when it was selected
+    int32_t troopsToSend = 0;             // the dispatch slider's share of initiatorArmy, in troops
+    bool attackPlanned = false;           // the dispatch panel is open on a target
+    bool targetsRed = false;              // the selected region's targets are tinted MoveColor
+    bool troopsMenuOpen = false;          // the dispatch panel is showing
+    std::string allyStatus;               // the target's standing: "Ally", "Enemy" or "MyRegion"
+    int32_t allyCost = 0;                 // troops an alliance with the target's nation costs
+    Color allyTargetColor{0, 0, 0, 0};    // the target's nation colour, for the Alliance button
     std::vector<int32_t> allNeighbouringRegions;  // result of the last territory walk
     std::vector<uint8_t> walkMark;  // scratch of the walk: 1 while a region is listed, all 0 between walks
-    int32_t reqruitNum = 0;
-    int32_t reqruitedTroops = 0;
-    bool reqruitedTroopsToBeDeployed = false;
-    bool canBeReqruited = true;
-    float timeBeforeReqruit = 0;
-    bool mouseOverArmy = false;
-    int32_t mouseOverRegNum = 0;
-    bool armyDragStarted = false;
-    float timeElapsedToDrag = 0;
-    std::vector<int32_t> draggedArmiesIDs;
-    int32_t draggedArmiesSum = 0;
-    bool draggedArmyAttack = false;
-    int32_t draggedArmyToEnemyID = 0;
+    int32_t reqruitNum = 0;               // rewards earned and not yet turned into recruits (0 or 1)
+    int32_t reqruitedTroops = 0;          // the batch of recruits waiting for a tap
+    bool reqruitedTroopsToBeDeployed = false;  // a batch waits: the next tap on an own region places it
+    bool canBeReqruited = true;           // the cooldown is over: the Recruit button shows an ad
+    float timeBeforeReqruit = 0;          // seconds of cooldown left (adsInterval after a reward); saved
+    bool mouseOverArmy = false;           // the pointer is over a region button (shell/ButtonSelect.cpp)
+    int32_t mouseOverRegNum = 0;          // that region
+    bool armyDragStarted = false;         // an army drag is under way
+    float timeElapsedToDrag = 0;          // seconds held on an own region before the drag starts
+    std::vector<int32_t> draggedArmiesIDs;  // the dragged chain of own regions, in order
+    int32_t draggedArmiesSum = 0;         // their troops, gathered into the last one on release
+    bool draggedArmyAttack = false;       // the chain ended on an enemy next to its last region
+    int32_t draggedArmyToEnemyID = 0;     // that enemy region
 
     // ---------------------------------------------------------------- tuning constants
-    const float powerDifLimit = 3;
-    const float chinaPeacefulness = 20;
-    const float indiaPeacefulness = 20;
-    const float stepM = 0.05f;
-    const float minMilitarism = 0.001f;
-    const float powerIncrease = 0.03f;
-    const float powerDecrease = 0.01f;
-    const int32_t strongholdMin = 3;
-    const int32_t strongholdMax = 10;
-    const float adsInterval = 30;
-    const float timeToWaitBeforeDrag = 0.2f;
-    const float lineWidth = 20;
-    const float indent = 25;
-    const float ResThreshold = 3500;
+    const float powerDifLimit = 3;        // upper end of the start-up militarism draw
+    const float chinaPeacefulness = 20;   // China's start-up militarism
+    const float indiaPeacefulness = 20;   // India's start-up militarism
+    const float stepM = 0.05f;            // militarism step (turn/MilitaryModel.cpp)
+    const float minMilitarism = 0.001f;   // militarism floor of every nation but China and India
+    const float powerIncrease = 0.03f;    // share military power grows by in one IncreaseMilitaryPower
+    const float powerDecrease = 0.01f;    // share it falls by in one DecreaseMilitaryPower
+    const int32_t strongholdMin = 3;      // a stronghold multiplies its defenders by a draw in [3, 10)
+    const int32_t strongholdMax = 10;     // (exclusive)
+    const float adsInterval = 30;         // seconds of recruitment cooldown
+    const float timeToWaitBeforeDrag = 0.2f;  // seconds a press must hold before an army drag
+    const float lineWidth = 20;           // route line width, map units
+    const float indent = 25;              // kept from the original record; nothing reads it
+    const float ResThreshold = 3500;      // camera size below which regions in view show high detail
 
     // ---------------------------------------------------------------- working state of the turn
-    std::vector<int32_t> shuffledCountriesList;
-    bool empireEmerging = false;
-    float troopsToLeave = 0;
-    int32_t startTime = 0, endTime = 0, timeElapsed = 0;
-    float waitTime = 0;
+    // Written by the end-of-turn sequence (turn/); none is saved.
+    std::vector<int32_t> shuffledCountriesList;  // this turn's order of the computer nations
+    bool empireEmerging = false;  // a nation holds more than half the map (EmpireColor)
+    float troopsToLeave = 0;      // share of the attackers the last battle leaves behind (turn/Battle.cpp)
+    int32_t startTime = 0, endTime = 0, timeElapsed = 0;  // monotonic clock readings, ms (32 bits), for the step timings
+    float waitTime = 0;           // the last step's duration, seconds
     float time1 = 0, time2 = 0, time3 = 0, time4 = 0, time5 = 0, time6 = 0, time7 = 0, time8 = 0, time9 = 0,
-          time10 = 0, time11 = 0, time12 = 0, time13 = 0, time14 = 0, time15 = 0, totalTime = 0;
+          time10 = 0, time11 = 0, time12 = 0, time13 = 0, time14 = 0, time15 = 0,
+          totalTime = 0;  // seconds each step of the last turn took, and their sum (logged)
 
     // ---------------------------------------------------------------- derived indexes (never saved)
     // Rebuilt from tints and tables by RebuildDerivedIndexes, kept in step by SetRegionTint and FindRivals.
     DerivedIndexes derived;
 #if CONQUEST_LITERAL
-    static constexpr bool literalPredicates = true;
+    static constexpr bool literalPredicates = true;  // the literal build: the scans only
 #else
     bool literalPredicates = false;  // tests only: run the literal predicates in this build
 #endif
 
     // ---------------------------------------------------------------- per-frame, camera and detail
-    bool ZoomAndPanAllowed = true;
-    bool canSelect = false;
-    float powerScale = 1;
-    bool needToMoveCamera = false;
-    Vec3 startCam, endCam;
-    float startX = 0, startY = 0, endX = 0, endY = 0, prevX = 0, prevY = 0, sizeX = 0;
-    float cameraSize = 0;
-    bool isOverThreshold = false;
-    Vec3 camLastPosition;
-    float camLastSize = 0;
-    std::vector<int32_t> visibleRegions, previousVisibleRegions;
+    // Written by the per-frame step (shell/FrameDriver.cpp, view/); none is saved.
+    bool ZoomAndPanAllowed = true;  // no panel, menu or drag holds the camera; the camera controller reads it
+    bool canSelect = false;         // a tap may select: the camera controller's canSelect, unless a drag runs
+    float powerScale = 1;           // the power bar's fill, 0.01..1
+    bool needToMoveCamera = false;  // the camera flies from startCam to the player's nation (New Game, Resume)
+    Vec3 startCam, endCam;          // that flight's current and final position, map units
+    float startX = 0, startY = 0, endX = 0, endY = 0;  // kept from the original record; nothing reads them
+    float prevX = 0, prevY = 0;     // the flight's last position: it ends when it moves less than 2 units
+    float sizeX = 0;                // the flight's camera size, at least 1500
+    float cameraSize = 0;           // camera size at the last detail check, map units
+    bool isOverThreshold = false;   // the camera was above ResThreshold at the last check
+    Vec3 camLastPosition;           // the camera at the last frame, to tell whether it moves
+    float camLastSize = 0;          // and its size then
+    std::vector<int32_t> visibleRegions, previousVisibleRegions;  // regions in view at this and the last scan
     std::vector<uint8_t> visibleMark;  // scratch of ChangeTextureSize: members of visibleRegions (derived)
     std::vector<std::string> detailPaths[2];  // "Low/" + r and "High/" + r, built at start-up (derived)
-    float countDown = 0;
-    bool shouldUnload = false;
-    float countR = 0;
-    Vec3 corners[4];
-    Vec2 camCorners[4];
-    bool imageRT = false;
-    bool cameraMoving = false;
-    bool cameraStoppedMoving = true;
-    float countC = 0;
+    float countDown = 0;            // seconds since the detail last changed, until the batched release (1 s)
+    bool shouldUnload = false;      // a release of unused outlines is due
+    float countR = 0;               // seconds since the last visibility scan (one every 0.2 s while moving)
+    Vec3 corners[4];                // scratch: a region image's world corners
+    Vec2 camCorners[4];             // scratch: the camera's view corners
+    bool imageRT = false;           // kept from the original record; nothing reads it
+    bool cameraMoving = false;      // the camera moved in the last 0.1 s
+    bool cameraStoppedMoving = true;  // kept from the original record; nothing reads it
+    float countC = 0;               // seconds the camera has stood still while marked moving
 
     // ---------------------------------------------------------------- advertising
-    std::string rewardedAdUnitId = "Rewarded_Android";
+    std::string rewardedAdUnitId = "Rewarded_Android";  // the ad unit the Recruit button shows
     std::string adGameId;  // the game's identifier at the ad service: a setting
-    bool TestMode = false;
+    bool TestMode = false;  // ask the ad service for test ads
 
     // ---------------------------------------------------------------- interface references
-    DisplayObject* Map = nullptr;
-    DisplayObject* ToSendPanel = nullptr;
-    DisplayObject* QuitMenu = nullptr;
-    DisplayObject* PowerFiller = nullptr;
-    DisplayObject* SendButton = nullptr;
-    DisplayObject* NextTurnButton = nullptr;
-    DisplayObject* QuitButton = nullptr;
-    DisplayObject* ResumeButton = nullptr;
-    DisplayObject* NewGameButton = nullptr;
-    DisplayObject* ReqruitButton = nullptr;
-    DisplayObject* AllianceButton = nullptr;
-    DisplayObject* SendMenuCloseButton = nullptr;
-    DisplayObject* GatherTroopsButton = nullptr;
-    DisplayObject* MenuButton = nullptr;
-    DisplayObject* StrongholdButton = nullptr;
-    DisplayObject* CancelButton = nullptr;
-    DisplayObject* AllianceText = nullptr;
-    DisplayObject* WinText = nullptr;
-    DisplayObject* YourCountry = nullptr;
-    DisplayObject* ReqruitButtonText = nullptr;
-    DisplayObject* PowerText = nullptr;
-    DisplayObject* ToSendSlider = nullptr;
-    DisplayObject* MyFlag = nullptr;
-    DisplayObject* ArmyPower = nullptr;
-    DisplayObject* CountriesDropdown = nullptr;
+    // Bound by path at start-up (world/StartUp.cpp); the interface content builds them.
+    DisplayObject* Map = nullptr;                  // "Canvas/Map": one child image per region
+    DisplayObject* ToSendPanel = nullptr;          // the dispatch panel
+    DisplayObject* QuitMenu = nullptr;             // the game menu
+    DisplayObject* PowerFiller = nullptr;          // the power bar's fill
+    DisplayObject* SendButton = nullptr;           // the dispatch panel's Send
+    DisplayObject* NextTurnButton = nullptr;       // Next Turn
+    DisplayObject* QuitButton = nullptr;           // the menu's Quit
+    DisplayObject* ResumeButton = nullptr;         // the menu's Resume
+    DisplayObject* NewGameButton = nullptr;        // the menu's New Game
+    DisplayObject* ReqruitButton = nullptr;        // "Reqruit More Troops"
+    DisplayObject* AllianceButton = nullptr;       // the dispatch panel's Alliance
+    DisplayObject* SendMenuCloseButton = nullptr;  // closes the dispatch panel
+    DisplayObject* GatherTroopsButton = nullptr;   // Gather
+    DisplayObject* MenuButton = nullptr;           // the menu button on the flag
+    DisplayObject* StrongholdButton = nullptr;     // Stronghold: build or raze
+    DisplayObject* CancelButton = nullptr;         // withdraws the selection
+    DisplayObject* AllianceText = nullptr;         // the Alliance button's label
+    DisplayObject* WinText = nullptr;              // the game menu's title: won, lost, damaged save
+    DisplayObject* YourCountry = nullptr;          // the info panel's nation label
+    DisplayObject* ReqruitButtonText = nullptr;    // the Recruit button's label and countdown
+    DisplayObject* PowerText = nullptr;            // "Army Power: N%"
+    DisplayObject* ToSendSlider = nullptr;         // the dispatch slider, 0..1
+    DisplayObject* MyFlag = nullptr;               // the flag tinted the player's colour
+    DisplayObject* ArmyPower = nullptr;            // the power bar's fill again, for its tint
+    DisplayObject* CountriesDropdown = nullptr;    // the menu's nation list
     // Supplied by the content.
-    DisplayObject* TroopsToSendText = nullptr;
-    std::vector<DisplayObject*> CountriesConturs;
-    Camera* mainCamera = nullptr;
-    ObjId towerTemplate = kNoObject;
-    SpriteId StrongholdOn = kNoSprite, StrongholdOff = kNoSprite;
-    DisplayObject* myLine = nullptr;
+    DisplayObject* TroopsToSendText = nullptr;     // the dispatch count's label
+    std::vector<DisplayObject*> CountriesConturs;  // one contour per nation index: where the camera flies
+    Camera* mainCamera = nullptr;                  // the map camera
+    ObjId towerTemplate = kNoObject;               // the tower object copied onto a stronghold
+    SpriteId StrongholdOn = kNoSprite, StrongholdOff = kNoSprite;  // the Stronghold button's pictures
+    DisplayObject* myLine = nullptr;               // the army drag's route line
 
     // Region button behaviours attached at start-up, in region order; the host runs them.
     std::vector<std::unique_ptr<ButtonSelect>> buttonSelects;

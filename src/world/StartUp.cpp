@@ -1,7 +1,5 @@
 // Creation and start-up: size the world from the map root, create the arrays, bind the interface
 // by path, register the button handlers and set up a first world behind the open game menu.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "shell/ButtonSelect.h"
@@ -26,19 +24,16 @@ GameScript::GameScript(const Platform& p, const ContentRefs& content, std::strin
 GameScript::~GameScript() = default;
 
 // Binding a path the content lacks is a broken build of the content, not a game situation.
-static DisplayObject* Bind(DisplayTree& tree, const std::string& path) {
+static DisplayObject* Bind(DisplayTree& tree, Log& log, const std::string& path) {
     DisplayObject* o = tree.Get(tree.Find(path));
-    if (!o) {
-        std::fprintf(stderr, "interface content lacks \"%s\"\n", path.c_str());
-        std::abort();
-    }
+    if (!o) log.Fatal("interface content lacks \"" + path + "\"");
     return o;
 }
 
 void GameScript::Start() {
     platform.ads.Load(rewardedAdUnitId);
 
-    Map = Bind(tree, "Canvas/Map");
+    Map = Bind(tree, platform.log, "Canvas/Map");
     RegN = Map->ChildCount();
 
     const size_t n = size_t(RegN);
@@ -64,30 +59,30 @@ void GameScript::Start() {
 
     RegionsInitiation();
 
-    ToSendPanel = Bind(tree, "InputCanvas/TroopsToSendPanel");
-    QuitMenu = Bind(tree, "InputCanvas/EscapeMenu");
-    SendButton = Bind(tree, "InputCanvas/TroopsToSendPanel/SendButton");
-    SendMenuCloseButton = Bind(tree, "InputCanvas/TroopsToSendPanel/SendMenuCloseButton");
-    QuitButton = Bind(tree, "InputCanvas/EscapeMenu/QuitButton");
-    ResumeButton = Bind(tree, "InputCanvas/EscapeMenu/ResumeButton");
-    NewGameButton = Bind(tree, "InputCanvas/EscapeMenu/NewGameButton");
-    NextTurnButton = Bind(tree, "InputCanvas/NextTurnButton");
-    ReqruitButton = Bind(tree, "InputCanvas/ReqruitButton");
-    MenuButton = Bind(tree, "InputCanvas/Flag/MenuButton");
-    GatherTroopsButton = Bind(tree, "InputCanvas/GatherTroopsButton");
-    StrongholdButton = Bind(tree, "InputCanvas/StrongholdButton");
-    CancelButton = Bind(tree, "InputCanvas/CancelButton");
-    AllianceButton = Bind(tree, "InputCanvas/TroopsToSendPanel/AllianceButton");
-    AllianceText = Bind(tree, "InputCanvas/TroopsToSendPanel/AllianceButton/Text");
-    PowerText = Bind(tree, "InputCanvas/PowerBar/Title");
-    ReqruitButtonText = Bind(tree, "InputCanvas/ReqruitButton/Text");
-    WinText = Bind(tree, "InputCanvas/EscapeMenu/InfoText");
-    YourCountry = Bind(tree, "InputCanvas/Infopanel/Text");
-    ToSendSlider = Bind(tree, "InputCanvas/TroopsToSendPanel/TroopsSlider");
-    MyFlag = Bind(tree, "InputCanvas/Flag/Flag");
-    ArmyPower = Bind(tree, "InputCanvas/PowerBar/PowerFiller");
-    CountriesDropdown = Bind(tree, "InputCanvas/EscapeMenu/Dropdown");
-    PowerFiller = Bind(tree, "InputCanvas/PowerBar/PowerFiller");
+    ToSendPanel = Bind(tree, platform.log, "InputCanvas/TroopsToSendPanel");
+    QuitMenu = Bind(tree, platform.log, "InputCanvas/EscapeMenu");
+    SendButton = Bind(tree, platform.log, "InputCanvas/TroopsToSendPanel/SendButton");
+    SendMenuCloseButton = Bind(tree, platform.log, "InputCanvas/TroopsToSendPanel/SendMenuCloseButton");
+    QuitButton = Bind(tree, platform.log, "InputCanvas/EscapeMenu/QuitButton");
+    ResumeButton = Bind(tree, platform.log, "InputCanvas/EscapeMenu/ResumeButton");
+    NewGameButton = Bind(tree, platform.log, "InputCanvas/EscapeMenu/NewGameButton");
+    NextTurnButton = Bind(tree, platform.log, "InputCanvas/NextTurnButton");
+    ReqruitButton = Bind(tree, platform.log, "InputCanvas/ReqruitButton");
+    MenuButton = Bind(tree, platform.log, "InputCanvas/Flag/MenuButton");
+    GatherTroopsButton = Bind(tree, platform.log, "InputCanvas/GatherTroopsButton");
+    StrongholdButton = Bind(tree, platform.log, "InputCanvas/StrongholdButton");
+    CancelButton = Bind(tree, platform.log, "InputCanvas/CancelButton");
+    AllianceButton = Bind(tree, platform.log, "InputCanvas/TroopsToSendPanel/AllianceButton");
+    AllianceText = Bind(tree, platform.log, "InputCanvas/TroopsToSendPanel/AllianceButton/Text");
+    PowerText = Bind(tree, platform.log, "InputCanvas/PowerBar/Title");
+    ReqruitButtonText = Bind(tree, platform.log, "InputCanvas/ReqruitButton/Text");
+    WinText = Bind(tree, platform.log, "InputCanvas/EscapeMenu/InfoText");
+    YourCountry = Bind(tree, platform.log, "InputCanvas/Infopanel/Text");
+    ToSendSlider = Bind(tree, platform.log, "InputCanvas/TroopsToSendPanel/TroopsSlider");
+    MyFlag = Bind(tree, platform.log, "InputCanvas/Flag/Flag");
+    ArmyPower = Bind(tree, platform.log, "InputCanvas/PowerBar/PowerFiller");
+    CountriesDropdown = Bind(tree, platform.log, "InputCanvas/EscapeMenu/Dropdown");
+    PowerFiller = Bind(tree, platform.log, "InputCanvas/PowerBar/PowerFiller");
 
     DisableMenuElements();
     DeclareTerritories();
@@ -129,11 +124,11 @@ void GameScript::Start() {
 }
 
 void GameScript::RegionsInitiation() {
-    for (int32_t r = 0; r < RegN; ++r) RegionImage[size_t(r)] = Bind(tree, "Canvas/Map/" + std::to_string(r));
+    for (int32_t r = 0; r < RegN; ++r) RegionImage[size_t(r)] = Bind(tree, platform.log, "Canvas/Map/" + std::to_string(r));
     for (int32_t r = 0; r < RegN; ++r)
         RegButton[size_t(r)] = tree.Get(tree.Find("Canvas/Buttons/" + std::to_string(r)));  // may be missing
     for (int32_t r = 0; r < RegN; ++r)
-        ArmyText[size_t(r)] = Bind(tree, "Canvas/Map/" + std::to_string(r) + "/ArmyText");
+        ArmyText[size_t(r)] = Bind(tree, platform.log, "Canvas/Map/" + std::to_string(r) + "/ArmyText");
 }
 
 void GameScript::DisableMenuElements() {

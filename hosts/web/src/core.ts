@@ -78,6 +78,7 @@ export interface CoreExports {
   cq_sprite_path(s: number): number;
   cq_region_count(): number;
   cq_region_box(r: number): number;
+  cq_region_at(x: number, y: number, tolerance: number, small: number): number;
   cq_outline_ring_count(r: number, detail: number): number;
   cq_outline_ring_starts(r: number, detail: number): number;
   cq_outline_point_count(r: number, detail: number): number;

@@ -4,6 +4,8 @@
 import { Access } from "./access";
 import { CH_CREATED, Core } from "./core";
 import { Dialogs } from "./dialogs";
+import { useCore } from "./hit";
+import type { ConquestHooks } from "./hooks";
 import { MapInput } from "./input";
 import { MapView, type View } from "./map";
 import { UiMirror } from "./ui";
@@ -112,6 +114,7 @@ async function boot(): Promise<void> {
     throw new Error("the core could not be created");
   x.cq_start();
 
+  useCore(core.x);
   const map = new MapView(core, canvas);
   const ui = new UiMirror(core, $("ui"), (s) => core.str(x.cq_sprite_path(s)));
   const view = (): View => {
@@ -226,7 +229,7 @@ async function boot(): Promise<void> {
   };
   pump();
   $("loading").hidden = true;
-  (window as unknown as { conquestReadyAt: number }).conquestReadyAt = performance.now();
+  window.conquestReadyAt = performance.now();
   document.body.classList.add("ready");
   requestAnimationFrame((now) => {
     last = now;
@@ -234,7 +237,7 @@ async function boot(): Promise<void> {
   });
 
   // Hooks for the browser tests and the benchmarks.
-  (window as unknown as { conquest: unknown }).conquest = {
+  window.conquest = {
     core,
     seed,
     log: logLines,
@@ -262,7 +265,7 @@ async function boot(): Promise<void> {
       }
     },
     ready: true,
-  };
+  } satisfies ConquestHooks;
 }
 
 function registerServiceWorker(): void {

@@ -16,7 +16,7 @@ try {
     const r = await page.evaluate(() => {
       const nav = performance.getEntriesByType("navigation")[0] as PerformanceNavigationTiming;
       const res = performance.getEntriesByType("resource") as PerformanceResourceTiming[];
-      const ready = (window as unknown as { conquestReadyAt?: number }).conquestReadyAt ?? performance.now();
+      const ready = window.conquestReadyAt ?? performance.now();
       return { ms: ready - nav.startTime, bytes: nav.transferSize + res.reduce((n, e) => n + e.transferSize, 0) };
     });
     if (i > 0) toMenu.push(r.ms); // the first load warms the server's file cache
@@ -31,7 +31,7 @@ try {
   const frames = await page.evaluate(
     () =>
       new Promise<{ dt: number[]; drawn: number }>((resolve) => {
-        const c = (window as unknown as { conquest: { core: { x: { cq_set_camera(x: number, y: number, s: number): void; cq_map_bounds(): number }; f32(p: number, n: number): Float32Array }; drawnFrames(): number } }).conquest;
+        const c = window.conquest!;
         const b = c.core.f32(c.core.x.cq_map_bounds(), 4);
         const [cx, cy, w, h] = [b[0], b[1], b[2], b[3]];
         const dt: number[] = [];
@@ -62,7 +62,7 @@ try {
   // and 95th percentile over turns 100 to 300.
   const TURNS = Number(process.env.TURNS ?? 300);
   const turn = await page.evaluate((turns) => {
-    const c = (window as unknown as { conquest: { core: { x: { cq_bench_turns(s: number, t: number, n: number): number }; f32(p: number, n: number): Float32Array } } }).conquest;
+    const c = window.conquest!;
     return [...c.core.f32(c.core.x.cq_bench_turns(1, turns, 0), 3)];
   }, TURNS);
   console.log(`end of turn in the browser: turns=${TURNS} measured=${TURNS >= 100 ? 100 : 1}-${Math.min(TURNS, 300)} median_ms=${turn[0].toFixed(3)} p95_ms=${turn[1].toFixed(3)} max_ms=${turn[2].toFixed(3)}`);

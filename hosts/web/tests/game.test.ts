@@ -6,26 +6,10 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import type { Page } from "playwright-core";
-import { artifacts, openGame, repoDir, start, webDir, type Session } from "./harness";
+import type { ConquestHooks } from "../src/hooks";
+import { artifacts, nextFrame, openGame, repoDir, start, step, webDir, type Session } from "./harness";
 
-interface Hooks {
-  seed: number;
-  log: string[];
-  hash(): string;
-  replay(seed: number, script: string): string;
-  army(r: number): number;
-  owner(r: number): number;
-  player(): number;
-  camera(): { x: number; y: number; size: number };
-  regionPoint(r: number): [number, number];
-  regionAt(cx: number, cy: number, type: string): number;
-  prefsWrites(): number;
-  drawnFrames(): number;
-  loadedPaths(): number;
-  pause(p: boolean): void;
-  step(n: number, dt?: number): void;
-  core: { x: { cq_set_camera(x: number, y: number, s: number): void; cq_region_count(): number } };
-}
+type Hooks = ConquestHooks;
 const hooks = <T>(page: Page, fn: (h: Hooks) => T): Promise<T> =>
   page.evaluate(`(${fn.toString()})(window.conquest)`) as Promise<T>;
 
@@ -83,7 +67,7 @@ describe("loading and the menu", () => {
     assert.deepEqual(await smallControls(page), [], "with the tutorial open");
     await page.screenshot({ path: path.join(artifacts, "phone-portrait-tutorial.png") });
     await page.setViewportSize({ width: 844, height: 390 });
-    await page.waitForTimeout(100);
+    await nextFrame(page);
     assert.deepEqual(await smallControls(page), [], "the tutorial on a phone on its side");
     await page.screenshot({ path: path.join(artifacts, "phone-landscape-tutorial.png") });
     await page.setViewportSize({ width: 390, height: 844 });
@@ -100,7 +84,7 @@ describe("loading and the menu", () => {
     assert.deepEqual(await smallControls(page), [], "the menu and the heads-up display");
     await page.screenshot({ path: path.join(artifacts, "phone-portrait-menu.png") });
     await page.setViewportSize({ width: 844, height: 390 });
-    await page.waitForTimeout(100);
+    await nextFrame(page);
     assert.deepEqual(await smallControls(page), [], "the menu on a phone on its side");
     await page.screenshot({ path: path.join(artifacts, "phone-landscape-menu.png") });
     await page.close();
@@ -133,7 +117,7 @@ describe("loading and the menu", () => {
             info.textContent = "Congratulations!\nYou win!"; // the core's two lines after the last region falls
             info.hidden = false;
           });
-        await page.waitForTimeout(100);
+        await nextFrame(page);
         const at = `${w}x${h}, ${form}`;
         const { menu, scrolls, hud: shown } = await boxes(page);
         assert.equal(shown.length, hud.length, `${at}: every heads-up control is on screen`);
@@ -177,7 +161,7 @@ describe("the map", () => {
     const n = await hooks(page, (h) => h.core.x.cq_region_count());
     for (const r of [0, 123, n - 1]) {
       const [x, y] = await hooks(page, new Function("h", `return h.regionPoint(${r})`) as (h: Hooks) => [number, number]);
-      const got = await page.evaluate(([cx, cy]) => (window as unknown as { conquest: Hooks }).conquest.regionAt(cx, cy, "mouse"), [x, y]);
+      const got = await page.evaluate(([cx, cy]) => window.conquest!.regionAt(cx, cy, "mouse"), [x, y]);
       assert.equal(got, r, `region ${r} at its label`);
     }
     await page.close();
@@ -186,13 +170,13 @@ describe("the map", () => {
   test("redraws only when something changed", async () => {
     const page = await s.newPage();
     await openGame(page, s.url);
-    await page.waitForTimeout(300);
+    await step(page, 20);
     const a = await hooks(page, (h) => h.drawnFrames());
-    await page.waitForTimeout(500);
+    await step(page, 30);
     const b = await hooks(page, (h) => h.drawnFrames());
     assert.equal(b, a, "an idle menu draws nothing");
     await hooks(page, (h) => h.core.x.cq_set_camera(h.camera().x + 100, h.camera().y, 0));
-    await page.waitForTimeout(100);
+    await step(page, 1);
     assert.ok((await hooks(page, (h) => h.drawnFrames())) > b, "a camera move draws");
     await page.close();
   });
@@ -202,16 +186,15 @@ describe("the map", () => {
     await openGame(page, s.url + "?seed=11");
     await endTutorial(page);
     await page.getByRole("button", { name: "Resume" }).click(); // the menu off the map
-    await page.waitForTimeout(1500);
+    await step(page, 20, 0.1); // the glide to the nation ends
     type Box = { region: number; box: [number, number, number, number] };
     const overlap = (a: Box["box"], b: Box["box"]) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
     for (const size of [1400, 2400, 4000]) {
-      const got = await page.evaluate(async (sz) => {
-        const c = (window as unknown as { conquest: Hooks & { drawnLabels(): { drawn: Box[]; hidden: Box[] } } }).conquest;
-        const core = c.core as unknown as { find(p: string): number; rect(id: number): { wx: number; wy: number }; f32(p: number, n: number): Float32Array; x: { cq_region_box(r: number): number } };
+      const got = await page.evaluate((sz) => {
+        const c = window.conquest!, core = c.core;
         const g = core.rect(core.find("Canvas/CountriesConturs/10"));
-        c.core.x.cq_set_camera(g.wx, g.wy, sz);
-        await new Promise((r) => setTimeout(r, 300));
+        core.x.cq_set_camera(g.wx, g.wy, sz);
+        c.step(20);
         const labels = c.drawnLabels();
         // The label size the map gives a region: from the shorter side of its box.
         const side = (r: number) => {
@@ -246,23 +229,22 @@ describe("the map", () => {
     await endTutorial(page);
     await page.screenshot({ path: path.join(artifacts, "desktop-menu.png") });
     await page.getByRole("button", { name: "Resume" }).click(); // the menu off the world
-    await page.waitForTimeout(1500); // the glide to the nation ends
+    await step(page, 20, 0.1); // the glide to the nation ends
     await page.screenshot({ path: path.join(artifacts, "desktop-play.png") });
     await page.evaluate(() => {
-      const c = (window as unknown as { conquest: { core: { x: { cq_set_camera(x: number, y: number, s: number): void; cq_map_bounds(): number }; f32(p: number, n: number): Float32Array } } }).conquest;
-      const b = c.core.f32(c.core.x.cq_map_bounds(), 4);
-      c.core.x.cq_set_camera(b[0], b[1], Math.max(b[3] / 2, ((b[2] / 2) * innerHeight) / innerWidth));
+      const core = window.conquest!.core;
+      const b = core.f32(core.x.cq_map_bounds(), 4);
+      core.x.cq_set_camera(b[0], b[1], Math.max(b[3] / 2, ((b[2] / 2) * innerHeight) / innerWidth));
     });
-    await page.waitForTimeout(300);
+    await step(page, 20);
     await page.screenshot({ path: path.join(artifacts, "world.png") });
     // Europe: around Germany's contour, zoomed in.
     await page.evaluate(() => {
-      const c = (window as unknown as { conquest: Hooks }).conquest;
-      const core = c.core as unknown as { find(p: string): number; rect(id: number): { wx: number; wy: number } };
+      const core = window.conquest!.core;
       const g = core.rect(core.find("Canvas/CountriesConturs/10"));
-      c.core.x.cq_set_camera(g.wx, g.wy, 1400);
+      core.x.cq_set_camera(g.wx, g.wy, 1400);
     });
-    await page.waitForTimeout(300);
+    await step(page, 20);
     await page.screenshot({ path: path.join(artifacts, "europe.png") });
     await page.close();
   });
@@ -302,12 +284,12 @@ describe("determinism", () => {
     assert.ok(new Set(native.match(/hash = \w+/g)).size >= 2, "the new game changed the board");
     const page = await s.newPage();
     await openGame(page, s.url);
-    const browser = await page.evaluate((sc) => (window as unknown as { conquest: Hooks }).conquest.replay(42, sc), script);
+    const browser = await page.evaluate((sc) => window.conquest!.replay(42, sc), script);
     assert.equal(browser, native);
     // And the page's own game, same seed, starts from the same world as a script's.
-    const first = await page.evaluate(() => (window as unknown as { conquest: Hooks }).conquest.replay(5, "print hash\n"));
+    const first = await page.evaluate(() => window.conquest!.replay(5, "print hash\n"));
     await page.goto(s.url + "?seed=5");
-    await page.waitForFunction(() => (window as unknown as { conquest?: { ready: boolean } }).conquest?.ready === true);
+    await page.waitForFunction(() => window.conquest?.ready === true);
     assert.equal(await hooks(page, (h) => `hash = ${h.hash()}\n`), first);
     await page.close();
   });
@@ -341,7 +323,7 @@ describe("playing", () => {
     const stored = await page.evaluate(() => localStorage.getItem("conquest.prefs") ?? "");
     assert.match(stored, /\ni showTutorial 0\n/);
     await page.reload();
-    await page.waitForFunction(() => (window as unknown as { conquest?: { ready: boolean } }).conquest?.ready === true);
+    await page.waitForFunction(() => window.conquest?.ready === true);
     assert.ok(await page.locator('[data-path="TutorialCanvas"]').isHidden(), "not again once finished");
     await page.getByRole("button", { name: "Tutorial", exact: true }).click();
     await next.waitFor({ state: "visible", timeout: 2000 }); // the heads-up display's button brings it back
@@ -354,9 +336,9 @@ describe("playing", () => {
     await endTutorial(page);
     const before = await hooks(page, (h) => h.camera());
     await newGameAsAlbania(page);
-    await page.waitForTimeout(400);
+    await step(page, 4, 0.1);
     const mid = await hooks(page, (h) => h.camera());
-    await page.waitForTimeout(1500);
+    await step(page, 20, 0.1);
     assert.ok(await page.getByRole("button", { name: "New Game" }).isHidden());
     await page.getByText("Your Nation: Albania").waitFor({ timeout: 2000 });
     const end = await hooks(page, (h) => h.camera());
@@ -367,9 +349,9 @@ describe("playing", () => {
   });
 
   const tap = async (page: Page, r: number) => {
-    const [x, y] = await page.evaluate((rr) => (window as unknown as { conquest: Hooks }).conquest.regionPoint(rr), r);
+    const [x, y] = await page.evaluate((rr) => window.conquest!.regionPoint(rr), r);
     await page.mouse.click(x, y);
-    await page.waitForTimeout(100);
+    await step(page, 1);
   };
 
   test("tapping an own region offers its neighbours; tapping one opens the dispatch panel", async () => {
@@ -377,7 +359,7 @@ describe("playing", () => {
     await openGame(page, s.url + "?seed=9");
     await endTutorial(page);
     await newGameAsAlbania(page);
-    await page.waitForTimeout(2500);
+    await step(page, 25, 0.1);
     const tint = (r: number) => hooks(page, new Function("h", `return h.core.tint(h.core.find("Canvas/Map/${r}")).join()`) as (h: Hooks) => string);
     const [own, neighbour] = [123, 122];
     const before = await tint(neighbour);
@@ -395,25 +377,25 @@ describe("playing", () => {
     await openGame(page, s.url + "?seed=9");
     await endTutorial(page);
     await newGameAsAlbania(page);
-    await page.waitForTimeout(2500);
+    await step(page, 25, 0.1);
     await tap(page, 123);
     await tap(page, 122);
     const [srcBefore, dstBefore] = [await hooks(page, (h) => h.army(123)), await hooks(page, (h) => h.army(122))];
     const slider = page.locator('[data-path="InputCanvas/TroopsToSendPanel/TroopsSlider"] input');
     await slider.fill(String(Number(await slider.getAttribute("max")) / 2));
-    await page.waitForTimeout(100);
+    await step(page, 1);
     const shown = Number(await page.locator('[data-path="InputCanvas/TroopsToSendPanel/TroopsToSendText"]').textContent());
     assert.ok(shown > 0 && shown < srcBefore, `the panel counts the troops to send (${shown})`);
     await page.getByRole("button", { name: "Send" }).click();
-    await page.waitForTimeout(200);
+    await step(page, 1);
     const [srcAfter, dstAfter] = [await hooks(page, (h) => h.army(123)), await hooks(page, (h) => h.army(122))];
     assert.equal(srcAfter, srcBefore - shown, "the source gives what the panel said");
     assert.ok(dstAfter !== dstBefore, "the target's army changes");
     // The map's label shows what the core holds.
-    assert.equal(await hooks(page, (h) => (h.core as unknown as { text(id: number): string; find(p: string): number }).text((h.core as unknown as { find(p: string): number }).find("Canvas/Map/123/ArmyText"))), String(srcAfter));
+    assert.equal(await hooks(page, (h) => h.core.text(h.core.find("Canvas/Map/123/ArmyText"))), String(srcAfter));
     const grow = await hooks(page, (h) => h.army(124));
     await page.getByRole("button", { name: "Next Turn" }).click();
-    await page.waitForTimeout(1500);
+    await step(page, 1);
     assert.ok((await hooks(page, (h) => h.army(124))) > grow, "armies grow");
     await page.close();
   });
@@ -423,12 +405,12 @@ describe("playing", () => {
     await openGame(page, s.url + "?seed=9");
     await endTutorial(page);
     await newGameAsAlbania(page);
-    await page.waitForTimeout(1500);
+    await step(page, 20, 0.1);
     await page.getByRole("button", { name: "Reqruit More Troops" }).click();
     const ad = page.getByRole("dialog", { name: "Reinforcements are coming!" });
     await ad.waitFor({ timeout: 2000 });
     const first = Number(await page.locator("#ad-count").textContent());
-    await page.waitForTimeout(1200);
+    await step(page, 12, 0.1);
     const later = Number(await page.locator("#ad-count").textContent());
     assert.ok(first >= 1 && later < first, `the countdown runs (${first} then ${later})`);
     await page.getByRole("button", { name: "Skip" }).click();
@@ -441,16 +423,16 @@ describe("playing", () => {
     await openGame(page, s.url + "?seed=9");
     await endTutorial(page);
     await newGameAsAlbania(page);
-    await page.waitForTimeout(2000);
+    await step(page, 20, 0.1);
     const writes = await hooks(page, (h) => h.prefsWrites());
     await page.keyboard.press("Escape");
     await page.getByRole("button", { name: "Resume" }).waitFor();
     assert.ok((await hooks(page, (h) => h.prefsWrites())) > writes, "opening the menu saves");
     const saved = await hooks(page, (h) => h.hash());
     await page.reload();
-    await page.waitForFunction(() => (window as unknown as { conquest?: { ready: boolean } }).conquest?.ready === true);
+    await page.waitForFunction(() => window.conquest?.ready === true);
     await page.getByRole("button", { name: "Resume" }).click();
-    await page.waitForTimeout(200);
+    await step(page, 1);
     assert.equal(await hooks(page, (h) => h.hash()), saved);
     await page.getByText("Your Nation: Albania").waitFor({ timeout: 2000 });
     await page.close();
@@ -461,7 +443,7 @@ describe("playing", () => {
     await openGame(page, s.url);
     await endTutorial(page);
     await newGameAsAlbania(page);
-    await page.waitForTimeout(500);
+    await step(page, 5, 0.1);
     await page.keyboard.press("Escape");
     await page.getByRole("button", { name: "Quit" }).click();
     await page.getByText("Game saved, you can close this tab.").waitFor({ timeout: 2000 });

@@ -73,5 +73,16 @@ export async function start(): Promise<Session> {
 
 export async function openGame(page: Page, url: string): Promise<void> {
   await page.goto(url);
-  await page.waitForFunction(() => (window as unknown as { conquest?: { ready: boolean } }).conquest?.ready === true, null, { timeout: 20000 });
+  await page.waitForFunction(() => window.conquest?.ready === true, null, { timeout: 20000 });
+}
+
+// Runs n frames of the page (core frame, mirror, map) of dt seconds each, without waiting on the
+// clock; the page's own loop goes on beside them.
+export async function step(page: Page, n: number, dt = 1 / 60): Promise<void> {
+  await page.evaluate(([k, d]) => window.conquest!.step(k, d), [n, dt] as const);
+}
+
+// One animation frame of the browser: resize handlers and layout have run.
+export async function nextFrame(page: Page): Promise<void> {
+  await page.evaluate(() => new Promise<void>((r) => requestAnimationFrame(() => r())));
 }

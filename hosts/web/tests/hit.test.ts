@@ -1,7 +1,15 @@
-// Region hits: the even-odd rule over rings, and a fingertip's reach among small regions.
+// Region hits, answered by the module: the even-odd rule over rings, and a fingertip's reach
+// among small regions. The fixture regions go into the module as a map asset of their own.
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
 import { test } from "node:test";
-import { pick, type Shape } from "../src/hit";
+import { Core } from "../src/core";
+import { pick, useCore, type Shape } from "../src/hit";
+import { Wasi } from "../src/wasi";
+import { webDir } from "./harness";
+
+const QUANTUM = 4; // map asset quanta per world unit
 
 function shape(rings: number[][], label: [number, number]): Shape {
   const pts = rings.flat();
@@ -15,6 +23,53 @@ function shape(rings: number[][], label: [number, number]): Shape {
 }
 const square = (x: number, y: number, s: number) => [x, y, x + s, y, x + s, y + s, x, y + s];
 
+// The map asset layout of src/content/MapAssetFormat.h, for shapes without neighbours.
+function mapAsset(shapes: Shape[]): Uint8Array {
+  const out: number[] = [];
+  const varint = (v: number) => {
+    for (; v >= 0x80; v = Math.floor(v / 128)) out.push((v % 128) | 0x80);
+    out.push(v);
+  };
+  const signed = (v: number) => varint(v < 0 ? -2 * v - 1 : 2 * v);
+  const coord = (v: number) => signed(Math.round(v * QUANTUM));
+  const outline = (s: Shape) => {
+    varint(s.starts.length - 1);
+    for (let k = 0; k + 1 < s.starts.length; k++) {
+      varint(s.starts[k + 1] - s.starts[k]);
+      let px = 0, py = 0;
+      for (let i = s.starts[k]; i < s.starts[k + 1]; i++) {
+        const x = Math.round(s.points[2 * i] * QUANTUM), y = Math.round(s.points[2 * i + 1] * QUANTUM);
+        signed(x - px), signed(y - py);
+        (px = x), (py = y);
+      }
+    }
+  };
+  varint(QUANTUM);
+  [0, 0, 200, 200].forEach(coord);
+  varint(0); // nations
+  varint(shapes.length);
+  for (const s of shapes) {
+    varint(0); // name
+    [s.minX, s.minY, s.maxX, s.maxY, s.labelX, s.labelY].forEach(coord);
+    varint(0); // neighbours
+    outline(s), outline(s);
+  }
+  varint(0), varint(0); // neutral land
+  const payload = Uint8Array.from(out);
+  let crc = 0xffffffff;
+  for (const b of payload) {
+    crc ^= b;
+    for (let bit = 0; bit < 8; bit++) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
+  }
+  const asset = new Uint8Array(16 + payload.length);
+  asset.set([..."CQMAPv1"].map((c) => c.charCodeAt(0)));
+  const view = new DataView(asset.buffer);
+  view.setUint32(8, payload.length, true);
+  view.setUint32(12, (crc ^ 0xffffffff) >>> 0, true);
+  asset.set(payload, 16);
+  return asset;
+}
+
 // 0: a big square with a square hole; 1: a small square inside the hole (an enclave);
 // 2, 3: two small neighbours to the right of the big one.
 const shapes = [
@@ -23,6 +78,16 @@ const shapes = [
   shape([square(100, 0, 10)], [105, 5]),
   shape([square(110, 0, 10)], [115, 5]),
 ];
+
+test.before(async () => {
+  const core = await Core.instantiate(fs.readFileSync(path.join(webDir, "dist/conquest.wasm")), new Wasi(() => {}), () => true);
+  const asset = mapAsset(shapes);
+  const p = core.x.cq_alloc(asset.length);
+  new Uint8Array(core.x.memory.buffer, p, asset.length).set(asset);
+  assert.equal(core.x.cq_load_map(p, asset.length), 0, core.str(core.x.cq_error()));
+  core.x.cq_free(p);
+  useCore(core.x);
+});
 
 test("exact hits follow the even-odd rule over all rings", () => {
   const cases: [number, number, number][] = [

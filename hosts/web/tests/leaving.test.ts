@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
-import { openGame, start, type Session } from "./harness";
+import { openGame, start, step, type Session } from "./harness";
 
 let s: Session;
 before(async () => {
@@ -13,10 +13,10 @@ after(async () => {
   await s.close();
 });
 
-const hash = (page: Page) => page.evaluate(() => (window as unknown as { conquest: { hash(): string } }).conquest.hash());
+const hash = (page: Page) => page.evaluate(() => window.conquest!.hash());
 const stored = (page: Page) => page.evaluate(() => localStorage.getItem("conquest.prefs") ?? "");
 const ready = (page: Page) =>
-  page.waitForFunction(() => (window as unknown as { conquest?: { ready: boolean } }).conquest?.ready === true);
+  page.waitForFunction(() => window.conquest?.ready === true);
 
 // As a phone does when the player switches away: the page is hidden, then put away.
 const hide = (page: Page) =>
@@ -50,7 +50,7 @@ test("the saved game survives a reload, the opening menu closed by its button an
   await ready(page);
   await page.getByRole("button", { name: "Menu", exact: true }).click();
   await page.getByRole("button", { name: "Resume" }).waitFor({ state: "hidden" });
-  await page.waitForTimeout(200);
+  await step(page, 1);
   await hide(page);
   assert.match(await stored(page), /\ni MyColorIndex 23\n/);
   await page.reload();

@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
-import { artifacts, openGame, start, type Session } from "./harness";
+import { artifacts, openGame, start, step, type Session } from "./harness";
 
 interface SoundState {
   core: { playing: boolean; volume: number; plays: number };
@@ -15,12 +15,7 @@ interface SoundState {
 // One reading of all three sides at once.
 const soundState = (page: Page): Promise<SoundState> =>
   page.evaluate(() => {
-    const c = (window as unknown as {
-      conquest: {
-        core: { x: { cq_audio(): number }; f32(p: number, n: number): Float32Array };
-        audio(): SoundState["element"];
-      };
-    }).conquest;
+    const c = window.conquest!;
     const a = c.core.f32(c.core.x.cq_audio(), 3);
     const button = document.querySelector<HTMLElement>('[data-path="InputCanvas/SoundButton"]');
     return {
@@ -34,7 +29,7 @@ const soundState = (page: Page): Promise<SoundState> =>
 const playedPast = (page: Page, seconds: number) =>
   page.waitForFunction(
     (t) => {
-      const a = (window as unknown as { conquest: { audio(): { paused: boolean; time: number } | null } }).conquest.audio();
+      const a = window.conquest!.audio();
       return a !== null && !a.paused && a.time > t;
     },
     seconds,
@@ -52,7 +47,7 @@ after(async () => {
 test("the sound waits for the first gesture, which may be a tap on an interface button", async () => {
   const page = await s.newPage();
   await openGame(page, s.url);
-  await page.waitForTimeout(300);
+  await step(page, 1);
   const idle = await soundState(page);
   assert.ok(idle.element, "the page has its background sound");
   assert.match(idle.element.src, /content\/audio\/theme\.ogg$/);
@@ -78,7 +73,7 @@ test("the sound button switches the sound off and on again, from the beginning",
   const before = await soundState(page);
 
   await button.click();
-  await page.waitForTimeout(200);
+  await step(page, 1);
   const off = await soundState(page);
   assert.equal(off.core.playing, false, "the core stopped its player");
   assert.equal(off.element?.paused, true, "the page's sound stopped");
@@ -86,11 +81,13 @@ test("the sound button switches the sound off and on again, from the beginning",
   assert.equal(await button.evaluate((e) => getComputedStyle(e, "::before").backgroundImage.includes("sound-off.svg")), true, "the off picture is what is drawn");
   await page.screenshot({ path: path.join(artifacts, "sound-off.png"), clip: { x: 1280 - 300, y: 0, width: 300, height: 160 } });
   const stoppedAt = off.element?.time ?? 0;
-  await page.waitForTimeout(400);
+  // The page's own loop runs on for a third of a second (its frames, not a fixed sleep).
+  const ran = await page.evaluate(() => window.conquest!.frames());
+  await page.waitForFunction((n) => window.conquest!.frames() >= n + 20, ran);
   assert.equal((await soundState(page)).element?.time, stoppedAt, "nothing plays while off");
 
   await button.click();
-  await page.waitForTimeout(100);
+  await step(page, 1);
   const on = await soundState(page);
   assert.equal(on.core.playing, true);
   assert.equal(on.core.plays, before.core.plays + 1, "the core played the sound once more");
@@ -108,7 +105,7 @@ test("a touch tap starts the sound too, and the switch works by touch", async ()
   await page.getByRole("button", { name: "End Tutorial" }).tap();
   await playedPast(page, 0.2);
   await page.locator('[data-path="InputCanvas/SoundButton"]').tap();
-  await page.waitForTimeout(200);
+  await step(page, 1);
   const off = await soundState(page);
   assert.deepEqual([off.core.playing, off.element?.paused, off.picture], [false, true, "SoundOff"]);
   await page.close();

@@ -22,6 +22,7 @@
 #include "shell/SoundEffects.h"
 #include "view/ZoomInZoomOutScript.h"
 #include "shell/StateHash.h"
+#include "content/RegionHit.h"
 #include "content/TutorialContent.h"
 
 #define CQ_EXPORT(name) extern "C" __attribute__((export_name(#name)))
@@ -435,6 +436,11 @@ CQ_EXPORT(cq_region_box) const float* cq_region_box(int32_t r) {
         std::memcpy(host.scratch, v, sizeof v);
     }
     return host.scratch;
+}
+// The region under world point (x, y), or -1, on the high-detail outlines: the even-odd rule, and
+// for a finger (`tolerance` > 0, world units) the nearest label among small regions within reach.
+CQ_EXPORT(cq_region_at) int32_t cq_region_at(float x, float y, float tolerance, float small) {
+    return RegionAt(host.map, x, y, tolerance, small, DetailHigh);
 }
 CQ_EXPORT(cq_outline_ring_count) int32_t cq_outline_ring_count(int32_t r, int32_t detail) {
     const MapOutline* o = Outline(r, detail);

@@ -1,0 +1,40 @@
+// What the page hands its tests and benchmarks on `window.conquest`, typed once for both sides.
+import type { Core } from "./core";
+import type { View } from "./map";
+
+export interface LabelBox {
+  region: number;
+  box: [number, number, number, number];
+}
+
+export interface ConquestHooks {
+  core: Core;
+  seed: number;
+  log: string[];
+  hash(): string;
+  replay(seed: number, script: string): string;
+  frames(): number; // frames the page's own loop has run
+  drawnFrames(): number;
+  loadedPaths(): number;
+  drawnLabels(): { drawn: LabelBox[]; hidden: LabelBox[] };
+  regionPoint(r: number): [number, number];
+  regionAt(cx: number, cy: number, type: string): number;
+  army(r: number): number;
+  owner(r: number): number;
+  player(): number;
+  camera(): View;
+  prefsWrites(): number;
+  audio(): { paused: boolean; time: number; volume: number; src: string } | null;
+  // Stops the page's loop, so a test runs frames itself with step: one core frame of dt seconds
+  // each, its changes mirrored and the map drawn, exactly as the loop does.
+  pause(p: boolean): void;
+  step(n: number, dt?: number): void;
+  ready: boolean;
+}
+
+declare global {
+  interface Window {
+    conquest?: ConquestHooks;
+    conquestReadyAt?: number;
+  }
+}
