@@ -19,6 +19,10 @@ class AudioManager;
 class Slide;
 class Togglescript;
 class TutorialScript;
+class KeyCommands;
+class RegionDetails;
+class Settings;
+class SoundEffects;
 class InfoScript;
 
 // What the host provides.
@@ -68,6 +72,11 @@ public:
     std::vector<std::unique_ptr<Slide>> slides;
     std::vector<std::unique_ptr<Togglescript>> togglescripts;
     std::unique_ptr<TutorialScript> tutorial;
+    // Beyond the rules: sound effects, the remembered settings, keyboard commands, region details.
+    std::unique_ptr<SoundEffects> effects;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<KeyCommands> keys;
+    std::unique_ptr<RegionDetails> details;
     std::unique_ptr<InfoScript> info;  // odds, standings, chart and summary, when the content has them
 
 private:
