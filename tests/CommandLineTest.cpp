@@ -55,7 +55,8 @@ TEST(CommandLine, RefusesWhatItCannotDo) {
 }
 
 TEST(CommandLine, ASymlinkedSaveIsReplacedAtItsTarget) {
-    const std::string target = testing::TempDir() + "linked-prefs-target", link = testing::TempDir() + "linked-prefs";
+    const std::string tag = std::to_string(::getpid());
+    const std::string target = testing::TempDir() + "linked-prefs-target-" + tag, link = testing::TempDir() + "linked-prefs-" + tag;
     std::remove(target.c_str());
     std::remove(link.c_str());
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
