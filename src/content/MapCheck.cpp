@@ -298,10 +298,11 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
                   "regions %d, nations %d, border links %zu, sea links %zu, largest row %zu\n"
                   "pieces cut off %d, stray pieces %d, far islands %d, links through pieces %d, sea links over land %d, "
                   "sea links too long %d (longest %.0f km), drawn borders missing %d, land links undrawn %d, bad names %d, "
-                  "regions under %.0f px %d (smallest %.1f px)",
+                  "regions under %.0f px %d (smallest %.1f px; %d under 20 px)",
                   n, int(map.nations.size()), borderLinks, seaLinks, largestRow, geo.piecesCutOff, geo.strayPieces,
                   geo.farIslands, geo.linksThroughPieces, geo.seaOverLand, geo.seaTooLong, geo.longestSeaKm,
-                  geo.missingBorders, geo.landLinksUndrawn, geo.badNames, kMinTapPx, geo.tooSmall, geo.smallestTapPx);
+                  geo.missingBorders, geo.landLinksUndrawn, geo.badNames, kMinTapPx, geo.tooSmall, geo.smallestTapPx,
+                  geo.under20Px);
     summary = buf;
     return problems.empty();
 }

@@ -507,6 +507,7 @@ void CheckGeography(const MapData& map, const std::vector<int>& firstRegion, std
         }
         double px = 2 * std::sqrt(best) * kClosestZoomPxPerUnit;
         fig.smallestTapPx = std::min(fig.smallestTapPx, px);
+        fig.under20Px += px < 20;
         if (px < kMinTapPx) {
             ++fig.tooSmall;
             char buf[120];

@@ -33,6 +33,7 @@ struct MapGeoFigures {
     int landLinksUndrawn = 0;   // land links in the table without a drawn border
     int badNames = 0;           // empty, code-like or repeated within a nation
     int tooSmall = 0;
+    int under20Px = 0;          // told, not a fault: small nations' only regions among them
     double longestSeaKm = 0;
     double smallestTapPx = 0;
 };
