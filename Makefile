@@ -82,11 +82,11 @@ fuzz: deps
 	CXX=clang++-14 cmake -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONQUEST_FUZZ=ON -DCONQUEST_WERROR=ON >/dev/null
 	cmake --build build/fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
 	@for t in $(FUZZ_TARGETS); do \
-	  mkdir -p build/fuzz/$$t/corpus build/fuzz/$$t/seeds && \
-	  build/fuzz/$$t --write-seeds=build/fuzz/$$t/seeds && \
+	  mkdir -p build/fuzz/corpus-$$t build/fuzz/seeds-$$t build/fuzz/artifacts-$$t && \
+	  build/fuzz/$$t --write-seeds=build/fuzz/seeds-$$t && \
 	  build/fuzz/$$t -max_total_time=$(FUZZ_TIME) -max_len=$$([ $$t = MapAssetFuzz ] && echo 1048576 || echo 131072) \
-	    -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=build/fuzz/$$t/ \
-	    build/fuzz/$$t/corpus build/fuzz/$$t/seeds || exit 1; \
+	    -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts-$$t/ \
+	    build/fuzz/corpus-$$t build/fuzz/seeds-$$t || exit 1; \
 	done
 
 clean:

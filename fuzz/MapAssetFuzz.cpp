@@ -226,6 +226,27 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
             std::vector<uint8_t> payload{1};
             payload.insert(payload.end(), worldBytes.begin() + long(kMapAssetHeaderSize), worldBytes.end());
             write("payload-world", payload);
+            // A small well-formed map (three triangles in a chain): fast to read and check.
+            std::vector<uint8_t> small{1};
+            auto u = [&small](uint64_t v) {
+                do {
+                    small.push_back(uint8_t((v & 0x7F) | (v >> 7 ? 0x80 : 0)));
+                    v >>= 7;
+                } while (v);
+            };
+            auto z = [&u](int64_t v) { u((uint64_t(v) << 1) ^ uint64_t(v >> 63)); };
+            u(1), z(0), z(0), z(30), z(10), u(0), u(3);
+            for (int r = 0; r < 3; ++r) {
+                u(1), u(uint64_t('a' + r)), z(10 * r), z(0), z(10 * r + 10), z(10), z(10 * r + 3), z(3);
+                if (r == 1) u(2), u(0), u(4);
+                else u(1), u(2);
+                for (int level = 0; level < 2; ++level) u(1), u(3), z(10 * r), z(0), z(10), z(0), z(-10), z(10);
+            }
+            u(0), u(0);
+            write("payload-small", small);
+            std::vector<uint8_t> imageSmall = Sealed(small.data() + 1, small.size() - 1);
+            imageSmall.insert(imageSmall.begin(), 0);
+            write("image-small", imageSmall);
             write("edits-none", {2});
             // A label nudged, a sea flag flipped, a neighbour dropped.
             write("edits-some", {2, 4, 0, 17, 0, 10, 0, 0, 0, 3, 1, 44, 0, 0, 0, 0, 0, 1, 2, 100, 1, 0, 0, 0, 0});

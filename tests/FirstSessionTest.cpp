@@ -2,6 +2,7 @@
 // meets the game: tutorial, New Game from the menu, turns with a dispatch, recruitments, a gather
 // and a stronghold, then the menu opened (saved) and resumed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -29,7 +30,8 @@ std::vector<std::string> Starting(const std::vector<std::string>& lines, const s
 
 TEST(FirstSession, PlaysThroughTheInterfaceAndResumesWhatItSaved) {
     const std::string script = std::string(CONQUEST_SOURCE_DIR) + "/hosts/headless/examples/first-session.txt";
-    const std::string prefs = testing::TempDir() + "first-session-prefs";
+    // One file per run: every worktree on this machine shares the temporary directory.
+    const std::string prefs = testing::TempDir() + "first-session-prefs-" + std::to_string(::getpid());
     std::remove(prefs.c_str());
     HostRun run = RunConquest("script \"" + script + "\" --seed 1 --prefs \"" + prefs + "\"");
     ASSERT_EQ(run.code, 0) << run.out;

@@ -30,6 +30,22 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The file a save replaces: where a symbolic link leads (followed to its end), so that a linked
+// save is written at its target and stays a link; the path itself otherwise.
+std::string ReplacedPath(const std::string& path) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        char buf[4096];
+        const ssize_t n = ::readlink(p.c_str(), buf, sizeof buf - 1);
+        if (n <= 0) return p;
+        const std::string target(buf, size_t(n));
+        p = target[0] == '/' ? target : DirectoryOf(p) + "/" + target;
+    }
+    return p;  // a loop of links: the rename then fails and says so
+}
+
 // mkdir -p, private to the user.
 bool MakeDirectories(const std::string& dir, std::string& error) {
     struct stat st {};
@@ -131,9 +147,10 @@ bool FilePreferenceStore::Flush() {
         lastError_ = "not replacing " + path_ + ": it could not be read";
         return false;
     }
-    if (!MakeDirectories(DirectoryOf(path_), lastError_)) return false;
+    const std::string target = ReplacedPath(path_);
+    if (!MakeDirectories(DirectoryOf(target), lastError_)) return false;
     const std::string content = SerializePreferences(values_);
-    const std::string temp = path_ + ".tmp";
+    const std::string temp = target + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         lastError_ = Errno("cannot create", temp);
@@ -157,13 +174,13 @@ bool FilePreferenceStore::Flush() {
         lastError_ = "flush abandoned before the rename";
         return false;
     }
-    if (::rename(temp.c_str(), path_.c_str()) != 0) {
-        lastError_ = Errno("cannot replace", path_);
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        lastError_ = Errno("cannot replace", target);
         ::unlink(temp.c_str());
         return false;
     }
     // The rename itself is durable only once the directory is.
-    int dir = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

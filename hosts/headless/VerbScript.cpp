@@ -1,5 +1,8 @@
 // `conquest script FILE [--seed S] [--prefs PATH]`: drives a game through its interface.
+#include <sys/stat.h>
+
 #include <cstdio>
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -18,13 +21,19 @@ namespace {
 // bad line).
 int RunScriptFile(const std::string& path, uint64_t seed, const std::string& prefsPath, const ScriptRunner::Output& out,
                   std::string& error) {
+    // A directory opens like a file and reads as nothing: only a regular file is a script.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "cannot read " + path + (::stat(path.c_str(), &st) == 0 ? ": not a regular file" : "");
+        return 1;
+    }
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::ostringstream text;
+    if (file) text << file.rdbuf();
+    if (!file || file.bad()) {
         error = "cannot read " + path;
         return 1;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
 
     MapData map;
     if (const int rc = LoadCheckedMap(map, error)) return rc;

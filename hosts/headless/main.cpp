@@ -11,16 +11,55 @@ struct Verb {
     const char* name;
     int (*run)(int argc, char** argv);
     const char* usage;
+    const char* valued;  // its options that take a value, space-separated
+    const char* flags;   // its options that take none
+    int words;           // words before the options (script's FILE)
 };
 
 const Verb kVerbs[] = {
-    {"new", conquest::VerbNew, "new --seed S [--nation N|NAME] [--map PATH] [--list]   set up a world and print it; --list: the nations and their numbers"},
-    {"sim", conquest::VerbSim, "sim --seed S --turns T [--nation N|NAME] [--auto] [--map PATH]   play T turns"},
-    {"soak", conquest::VerbSoak, "soak [--seeds N] [--turns T] [--empire] [--map PATH]   many games, invariants every turn"},
-    {"script", conquest::VerbScript, "script FILE [--seed S] [--prefs PATH]          drive a game from a script"},
-    {"check-map", VerbCheckMap, "check-map [--map PATH]   verify the map asset and print its summary"},
-    {"resume", conquest::VerbResume, "resume [--prefs PATH] [--nation N|NAME] [--frames N] [--seed S]   play on the saved game; saves on quit or termination"},
+    {"new", conquest::VerbNew, "new --seed S [--nation N|NAME] [--map PATH] [--list]   set up a world and print it; --list: the nations and their numbers",
+     "--seed --nation --map", "--list", 0},
+    {"sim", conquest::VerbSim, "sim --seed S --turns T [--nation N|NAME] [--auto] [--map PATH]   play T turns",
+     "--seed --turns --nation --map", "--auto", 0},
+    {"soak", conquest::VerbSoak, "soak [--seeds N] [--turns T] [--empire] [--active] [--map PATH]   many games, invariants every turn",
+     "--seeds --turns --map", "--empire --active", 0},
+    {"script", conquest::VerbScript, "script FILE [--seed S] [--prefs PATH]          drive a game from a script",
+     "--seed --prefs", "", 1},
+    {"check-map", VerbCheckMap, "check-map [--map PATH]   verify the map asset and print its summary", "--map", "", 0},
+    {"resume", conquest::VerbResume, "resume [--prefs PATH] [--nation N|NAME] [--frames N] [--seed S]   play on the saved game; saves on quit or termination",
+     "--prefs --nation --frames --seed", "", 0},
 };
+
+bool Listed(const char* list, const char* word) {
+    const size_t n = std::strlen(word);
+    for (const char* p = list; (p = std::strstr(p, word)) != nullptr; p += n)
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    return false;
+}
+
+// Every word after the verb is one of its options (with its value where it takes one), or one of
+// its leading words: a misspelt, value-less or stray one is refused rather than ignored.
+bool OptionsFit(const Verb& v, int argc, char** argv) {
+    const char* why = nullptr;
+    const char* what = "";
+    for (int i = 0; i < argc && !why; ++i) {
+        what = argv[i];
+        if (i < v.words) {
+            if (argv[i][0] == '-') why = "expects FILE first, not";
+            continue;
+        }
+        if (Listed(v.valued, argv[i])) {
+            if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) why = "needs a value:";
+            ++i;
+        } else if (!Listed(v.flags, argv[i])) {
+            why = argv[i][0] == '-' ? "unknown option" : "unexpected word";
+        }
+    }
+    if (!why && argc < v.words) why = "missing", what = "FILE";
+    if (!why) return true;
+    std::fprintf(stderr, "conquest %s: %s \"%s\"\nusage: conquest %s\n", v.name, why, what, v.usage);
+    return false;
+}
 
 int Usage() {
     std::fprintf(stderr, "usage: conquest <verb> [options]\n");
@@ -33,7 +72,7 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     for (const Verb& v : kVerbs)
-        if (std::strcmp(argv[1], v.name) == 0) return v.run(argc - 2, argv + 2);
+        if (std::strcmp(argv[1], v.name) == 0) return OptionsFit(v, argc - 2, argv + 2) ? v.run(argc - 2, argv + 2) : 2;
     std::fprintf(stderr, "conquest: unknown verb \"%s\"\n", argv[1]);
     return Usage();
 }

@@ -259,7 +259,10 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
     }
 
     MapGeoFigures geo;
-    if (outlinesOk && rowsInRange) {
+    // Its segment grid spans the bounds: bounds the overlap raster refused are too large for it too.
+    const bool boundsSampled = map.boundsWidth > 0 && map.boundsHeight > 0 &&
+                               (double(map.boundsWidth) / kRasterStep + 2) * (double(map.boundsHeight) / kRasterStep + 2) <= kMaxRasterSamples;
+    if (outlinesOk && rowsInRange && boundsSampled) {
         std::vector<int> first;
         for (const NationRow& row : kNationRows) first.push_back(row.firstRegion);
         CheckGeography(map, first, problems, geo);

@@ -2,6 +2,8 @@
 // borders drawn (segments two outlines share) are compared with the table at both levels.
 #include "content/MapGeoCheck.h"
 
+#include "platform/Math.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -184,8 +186,8 @@ struct Geo {
         for (size_t i = 1; i < cellStart.size(); ++i) cellStart[i] += cellStart[i - 1];
         for (const auto& e : entries) cellSegs.push_back(e.second);
     }
-    int Col(double x) const { return std::max(0, std::min(cols - 1, int(std::floor(x / kGridCell)))); }
-    int Row(double y) const { return std::max(0, std::min(rows - 1, int(std::floor(y / kGridCell)))); }
+    int Col(double x) const { return std::max(0, std::min(cols - 1, RealToInt(std::floor(x / kGridCell)))); }
+    int Row(double y) const { return std::max(0, std::min(rows - 1, RealToInt(std::floor(y / kGridCell)))); }
 
     // True when the line from p to q, between owners a and b, crosses or lies on anyone else's land.
     bool OverLand(double px, double py, double qx, double qy, int a, int b) const {

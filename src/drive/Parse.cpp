@@ -1,5 +1,6 @@
 #include "drive/Parse.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace conquest {
@@ -7,8 +8,9 @@ namespace conquest {
 bool ParseInt(const std::string& text, int64_t& out) {
     if (text.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     long long v = std::strtoll(text.c_str(), &end, 10);
-    if (!end || *end != '\0') return false;
+    if (!end || *end != '\0' || errno == ERANGE) return false;  // past 64 bits is no number, not the largest one
     out = v;
     return true;
 }

@@ -62,7 +62,12 @@ bool ParseReal(const std::string& text, float& out) {
     return true;
 }
 
-bool ParseSeconds(const std::string& text, float& out) { return ParseReal(text, out) && out >= 0; }
+// A frame lasts at most an hour and a line plays at most ten million frames (two days at 60 per
+// second): more is a typing slip, not a session.
+constexpr float kMaxFrameSeconds = 3600;
+constexpr int64_t kMaxFrames = 10'000'000;
+
+bool ParseSeconds(const std::string& text, float& out) { return ParseReal(text, out) && out >= 0 && out <= kMaxFrameSeconds; }
 
 }  // namespace
 
@@ -135,10 +140,11 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
         if (w.size() < secondsAt || w.size() > secondsAt + 1)
             return usage(many ? "frames N [SECONDS]" : "frame [SECONDS]");
         int64_t count = 1;
-        if (many && (!ParseInt(w[1], count) || count < 0)) return bad("bad frame count \"" + w[1] + "\"");
+        if (many && (!ParseInt(w[1], count) || count < 0 || count > kMaxFrames))
+            return bad("bad frame count \"" + w[1] + "\" (0 to " + std::to_string(kMaxFrames) + ")");
         float seconds = 1.0f / 60;
         if (w.size() > secondsAt && !ParseSeconds(w[secondsAt], seconds))
-            return bad("bad seconds \"" + w[secondsAt] + "\"");
+            return bad("bad seconds \"" + w[secondsAt] + "\" (0 to 3600)");
         return Frames(count, seconds, error);
     }
     if (cmd == "click") {

@@ -329,6 +329,8 @@ public:
     bool SaveGameInPlay();  // SaveGame when a nation was chosen or loaded; false when nothing was saved
     bool LoadGame();  // false, with the world untouched and the menu saying so, for a damaged save
     bool PlayerHasNation() const;  // a nation was chosen or loaded: there is a game to save
+    bool StoredGameDamaged() const;  // the store holds a saved game that LoadGame would refuse
+    void ReportDamagedSave();        // the menu's "Saved game damaged!" message
     void OpenCloseMenu();
     void EscapeButtonPress();
     void ResumeGame();      // Resume handler

@@ -161,6 +161,19 @@ void GameScript::SaveGame() {
     SaveRecord(WithTally(record, events.Tally()), prefs);
 }
 
+bool GameScript::StoredGameDamaged() const {
+    if (!platform.prefs.HasKey("MyColorIndex")) return false;  // no saved game: nothing damaged
+    StoredGame s;
+    RecruitBatch batch;
+    std::string error;
+    return !ReadStoredGame(platform.prefs, *this, s, error) || !ReadRecruitBatch(platform.prefs, batch, error);
+}
+
+void GameScript::ReportDamagedSave() {
+    WinText->SetText(kDamagedText);
+    WinText->SetActive(true);
+}
+
 bool GameScript::LoadGame() {
     StoredGame s;
     std::string error = "the world is not set up";
@@ -170,8 +183,7 @@ bool GameScript::LoadGame() {
     if (ok) ok = ReadRecruitBatch(platform.prefs, batch, error);
     if (!ok) {
         platform.log.Line("saved game not loaded: " + error);
-        WinText->SetText(kDamagedText);
-        WinText->SetActive(true);
+        ReportDamagedSave();
         return false;
     }
 

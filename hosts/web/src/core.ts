@@ -21,6 +21,9 @@ export interface CoreExports {
   cq_stand_in(): number;
   cq_quit_requested(): number;
   cq_save_if_playing(): number;
+  cq_saved_game_damaged(): number;
+  cq_report_damaged_save(): void;
+  cq_has_nation(): number;
   cq_state_hash(): bigint;
   cq_replay(seedLo: number, seedHi: number, ptr: number, len: number): number;
   cq_resize(w: number, h: number): void;

@@ -8,12 +8,11 @@ import { useCore } from "./hit";
 import type { ConquestHooks } from "./hooks";
 import { MapInput } from "./input";
 import { MapView, type View } from "./map";
+import { SavedGameStorage } from "./savedGame";
 import { UiMirror } from "./ui";
 import { Wasi } from "./wasi";
 
 declare const __HAS_THEME__: boolean;
-
-const PREFS_KEY = "conquest.prefs";
 
 const $ = <T extends HTMLElement>(id: string): T => {
   const e = document.getElementById(id);
@@ -61,23 +60,6 @@ async function fetchBytes(url: string, onBytes: (n: number, total: number) => vo
   return out;
 }
 
-function readStoredRecord(): string | null {
-  try {
-    return localStorage.getItem(PREFS_KEY);
-  } catch {
-    return null;
-  }
-}
-function storeRecord(record: string): boolean {
-  try {
-    localStorage.setItem(PREFS_KEY, record);
-    return true;
-  } catch (e) {
-    logLine(`could not write the saved game to local storage: ${String(e)}`);
-    return false;
-  }
-}
-
 function seedFromUrl(): number {
   const s = new URLSearchParams(location.search).get("seed");
   if (s !== null && /^\d{1,9}$/.test(s)) return Number(s);
@@ -97,15 +79,15 @@ async function boot(): Promise<void> {
 
   const wasi = new Wasi((line) => logLine(line));
   if (!wasm) throw new Error("conquest.wasm is missing");
-  const core = await Core.instantiate(wasm, wasi, storeRecord);
+  const storage = new SavedGameStorage(logLine);
+  const core = await Core.instantiate(wasm, wasi, (record) => storage.write(record));
   const x = core.x;
 
   const mapStatus = mapAsset ? core.withBytes(mapAsset, (p, l) => x.cq_load_map(p, l)) : x.cq_load_map(0, 0);
   if (mapStatus < 0) throw new Error(`the world map is damaged: ${core.str(x.cq_error())}`);
 
-  const stored = readStoredRecord();
-  if (stored !== null && !core.withString(stored, (p, l) => x.cq_prefs_parse(p, l)))
-    logLine(`the stored saved game was damaged (${core.str(x.cq_error())}) and has been set aside; starting fresh`);
+  const stored = storage.read();
+  if (stored !== null && !core.withString(stored, (p, l) => x.cq_prefs_parse(p, l))) storage.setAside(stored, core.str(x.cq_error()));
 
   const canvas = $<HTMLCanvasElement>("map");
   const cssW = () => window.innerWidth, cssH = () => window.innerHeight;
@@ -113,6 +95,8 @@ async function boot(): Promise<void> {
   if (!x.cq_create(seed >>> 0, 0, cssW(), cssH(), touch ? 1 : 0, -new Date().getTimezoneOffset()))
     throw new Error("the core could not be created");
   x.cq_start();
+  if (stored !== null && !storage.holding && x.cq_saved_game_damaged()) storage.setAside(stored, "its saved game is out of range");
+  if (storage.holding) x.cq_report_damaged_save();
 
   useCore(core.x);
   const map = new MapView(core, canvas);
@@ -211,7 +195,9 @@ async function boot(): Promise<void> {
       map.dirty = true;
     }
     map.draw(view());
-    if (x.cq_prefs_flush() !== 1) $("storage-warning").hidden = false;
+    if (storage.holding && x.cq_has_nation()) storage.release();
+    x.cq_prefs_flush();
+    $("storage-warning").hidden = !storage.failing; // shown while saving fails, gone once a save succeeds
     syncAudio();
     syncAd();
     quitIfAsked();

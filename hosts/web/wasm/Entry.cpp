@@ -164,6 +164,15 @@ CQ_EXPORT(cq_quit_requested) int32_t cq_quit_requested() { return host.game && h
 CQ_EXPORT(cq_save_if_playing) int32_t cq_save_if_playing() {
     return host.game && host.game->game->SaveGameInPlay() ? 1 : 0;
 }
+// A saved game the store holds but LoadGame would refuse; the menu's message for one that is
+// damaged or could not be read at all; whether the player has a nation (a game was started).
+CQ_EXPORT(cq_saved_game_damaged) int32_t cq_saved_game_damaged() {
+    return host.game && host.game->game->StoredGameDamaged() ? 1 : 0;
+}
+CQ_EXPORT(cq_report_damaged_save) void cq_report_damaged_save() {
+    if (host.game) host.game->game->ReportDamagedSave();
+}
+CQ_EXPORT(cq_has_nation) int32_t cq_has_nation() { return host.game && host.game->game->PlayerHasNation() ? 1 : 0; }
 CQ_EXPORT(cq_state_hash) uint64_t cq_state_hash() { return host.game ? StateHash(*host.game->game) : 0; }
 // Runs a `conquest script` text on a fresh game of its own (the page's game is untouched): the
 // printed lines, then "error: ..." when a line failed.
