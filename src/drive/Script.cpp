@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "drive/Parse.h"
+#include "info/InfoText.h"
 #include "shell/StateHash.h"
 
 namespace conquest {
@@ -226,6 +227,11 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
             const std::string value =
                 name == "owner" ? std::to_string(g.ColorToNationID(g.RegionColor(r))) : ToHex(g.RegionColor(r));
             out_(name + "[" + w[2] + "] = " + value);
+            return 0;
+        }
+        if (name == "odds" || name == "standings") {
+            if (w.size() != 2) return usage(name == "odds" ? "print odds" : "print standings");
+            for (const std::string& report : name == "odds" ? OddsReport(g) : StandingsReport(g)) out_(report);
             return 0;
         }
         if (name == "hash") {  // the board's fingerprint, to compare with another host
