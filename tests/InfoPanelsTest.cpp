@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayWorld.h"
+#include "drive/Script.h"
 #include "info/GameRecord.h"
 #include "info/InfoScript.h"
 #include "info/Standings.h"
@@ -178,6 +179,40 @@ TEST(InfoPanels, TheSummaryShowsOnTheEndOfGameMenu) {
     g.StartNewGame();
     w.game->Frame(0.016f);
     EXPECT_FALSE(ActiveAt(w, "InputCanvas/GameSummary"));
+}
+
+TEST(InfoPanels, ScriptsPrintTheOddsAndTheStandings) {
+    MapData map = MakeGridTestMap();
+    MemoryPreferenceStore prefs;
+    ScriptSession session(map, prefs, 1);
+    std::vector<std::string> printed;
+    ScriptRunner runner(session, [&](const std::string& l) { printed.push_back(l); });
+    auto run = [&](const std::string& line) {
+        printed.clear();
+        std::string error;
+        EXPECT_EQ(runner.RunLine(line, error), 0) << line << ": " << error;
+        return printed;
+    };
+    run("newgame 1");
+    run("frame");
+    EXPECT_EQ(run("print odds"), std::vector<std::string>{"odds = none (no dispatch panel open)"});
+    run("tap 8");
+    run("tap 9");
+    run("slider InputCanvas/TroopsToSendPanel/TroopsSlider 1");
+    run("frame");
+    const std::vector<std::string> odds = run("print odds");
+    ASSERT_EQ(odds.size(), 3u);
+    EXPECT_EQ(odds[0].rfind("odds = win ", 0), 0u) << odds[0];
+    EXPECT_EQ(odds[1].rfind("Win chance ", 0), 0u) << odds[1];
+    EXPECT_EQ(odds[2].rfind("Even odds: ", 0), 0u) << odds[2];
+    run("click InputCanvas/TroopsToSendPanel/SendButton");
+    run("click InputCanvas/NextTurnButton");
+    const std::vector<std::string> standings = run("print standings");
+    ASSERT_GE(standings.size(), 5u);
+    EXPECT_EQ(standings[0], "standings = turn 1");
+    EXPECT_EQ(standings[1].rfind("rank = You: ", 0), 0u) << standings[1];
+    EXPECT_EQ(standings[2].rfind("regions = 1. ", 0), 0u) << standings[2];
+    EXPECT_EQ(standings[4].rfind("empire = Largest: ", 0), 0u) << standings[4];
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Host.h"
+#include "info/GameRecord.h"
 #include "drive/Sim.h"
 #include "drive/TurnTiming.h"
 #include "shell/StateHash.h"
@@ -48,6 +49,28 @@ int VerbSim(int argc, char** argv) {
     GameScript& g = v.g();
     BeginSelfPlay(g, v.selectedID);
 
+    // --history FILE: every nation's regions after every turn, as CSV.
+    std::string historyPath;
+    std::FILE* history = nullptr;
+    if (OptionValue(argc, argv, "--history", historyPath)) {
+        history = std::fopen(historyPath.c_str(), "w");
+        if (!history) {
+            std::fprintf(stderr, "conquest sim: cannot write --history \"%s\"\n", historyPath.c_str());
+            return 2;
+        }
+        std::fprintf(history, "turn");
+        for (const std::string& name : g.CountryName) std::fprintf(history, ",%s", name.c_str());
+        std::fprintf(history, "\n");
+    }
+    auto writeHistory = [&](int64_t turn) {
+        if (!history) return;
+        const TerritorySample s = TakeSample(g, int32_t(turn));
+        std::fprintf(history, "%lld", (long long)turn);
+        for (int16_t n : s.regions) std::fprintf(history, ",%d", int(n));
+        std::fprintf(history, "\n");
+    };
+    writeHistory(0);
+
     std::vector<double> ms;
     ms.reserve(size_t(turns));
     int64_t lostAt = -1, wonAt = -1;
@@ -60,7 +83,13 @@ int VerbSim(int argc, char** argv) {
         if (autoTurn) g.DetectGameOver();  // the self-play turn has no game-end test of its own
         if (g.youLost && lostAt < 0) lostAt = t + 1;
         if (g.youWon && wonAt < 0) wonAt = t + 1;
+        writeHistory(t + 1);
         if ((t + 1) % step == 0 || t + 1 == turns) Progress(int(t + 1), int(turns));
+    }
+
+    if (history && std::fclose(history) != 0) {
+        std::fprintf(stderr, "conquest sim: could not finish --history \"%s\"\n", historyPath.c_str());
+        return 2;
     }
 
     std::vector<int32_t> regions(kNationCount, 0);

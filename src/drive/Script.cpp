@@ -8,6 +8,7 @@
 #include "drive/Parse.h"
 #include "shell/RegionDetails.h"
 #include "shell/SoundEffects.h"
+#include "info/InfoText.h"
 #include "shell/StateHash.h"
 
 namespace conquest {
@@ -254,6 +255,11 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
             for (uint32_t e = 0; e < uint32_t(SoundEffect::Count); ++e)
                 if (p >> e & 1u) names += std::string(names.empty() ? "" : " ") + SoundEffectName(SoundEffect(e));
             out_("effects = " + (names.empty() ? std::string("none") : names));
+            return 0;
+        }
+        if (name == "odds" || name == "standings") {
+            if (w.size() != 2) return usage(name == "odds" ? "print odds" : "print standings");
+            for (const std::string& report : name == "odds" ? OddsReport(g) : StandingsReport(g)) out_(report);
             return 0;
         }
         if (name == "hash") {  // the board's fingerprint, to compare with another host

@@ -87,6 +87,31 @@ std::string EmpireMeterLine(const GameScript& g, const Standings& s) {
     return line;
 }
 
+std::vector<std::string> OddsReport(const GameScript& g) {
+    if (!g.troopsMenuOpen) return {"odds = none (no dispatch panel open)"};
+    const DispatchOdds d = OddsForDispatch(g, g.troopsToSend, true);
+    if (!d.battle) return {"odds = none (own or allied region)"};
+    char figures[200];
+    std::snprintf(figures, sizeof figures, "odds = win %.4f survivors %.2f defenders_left %.2f even %d ninety %d (%s)",
+                  d.odds.winChance, d.odds.survivorsOnWin, d.odds.defendersOnLoss, d.evenTroops, d.ninetyTroops,
+                  d.odds.exact ? "exact" : "normal law");
+    return {figures, OddsLine(d), OddsTargetsLine(d)};
+}
+
+std::vector<std::string> StandingsReport(const GameScript& g) {
+    const Standings s = ComputeStandings(g);
+    auto join = [](const std::vector<std::string>& v) {
+        std::string out;
+        for (const std::string& x : v) out += (out.empty() ? "" : " | ") + x;
+        return out;
+    };
+    std::vector<std::string> lines{"standings = turn " + std::to_string(g.record.turn), "rank = " + RankLine(s),
+                                   "regions = " + join(RegionLeaders(g, s, 10)), "troops = " + join(TroopLeaders(g, s, 10)),
+                                   "empire = " + EmpireMeterLine(g, s)};
+    if (s.regions[size_t(s.player)] * 10 >= s.empireLine * 9) lines.push_back("warning = " + EmpireLineWarning(s));
+    return lines;
+}
+
 std::vector<std::string> SummaryLines(const GameScript& g, const GameRecord& record, const Standings& s) {
     std::vector<std::string> lines;
     lines.push_back("Turns played: " + std::to_string(record.turn));

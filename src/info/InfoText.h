@@ -25,6 +25,11 @@ std::vector<std::string> TroopLeaders(const GameScript& g, const Standings& s, s
 std::string RankLine(const Standings& s);
 std::string EmpireMeterLine(const GameScript& g, const Standings& s);
 
+// What `conquest script` prints for `print odds` (the open dispatch panel at the troops set) and
+// `print standings`: a line of figures first, then the panels' own words.
+std::vector<std::string> OddsReport(const GameScript& g);
+std::vector<std::string> StandingsReport(const GameScript& g);
+
 std::vector<std::string> SummaryLines(const GameScript& g, const GameRecord& record, const Standings& s);
 
 }  // namespace conquest

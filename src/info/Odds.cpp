@@ -14,7 +14,10 @@ namespace {
 // the normal law of the summed losses, whose error at this length is far below a tenth of a point.
 constexpr double kExactExchanges = 120;
 constexpr double kTail = 7;        // standard deviations of exchange counts kept in the normal sums
-constexpr double kNegligible = 1e-14;
+constexpr double kNegligible = 1e-12;
+// Exchanges summed as one block in the normal sums: a sixteenth of the narrower spread, whose
+// midpoint rule errs by well under 1e-3 of a point.
+constexpr double kBlocksPerSpread = 16;
 
 struct Result {
     double win = 0, survivorsMass = 0, leftMass = 0;  // P(win), E[survivors; win], E[left; loss]
@@ -128,18 +131,26 @@ Result Normal(int32_t N, int64_t Dm, int32_t kA, int32_t kD, int32_t m) {
     const double startA = att.Centre() - kTail * att.Spread(), startD = def.Centre() - kTail * def.Spread();
     const int64_t first = std::max<int64_t>(1, int64_t(std::min(startA, startD)));
     const int64_t last = int64_t(std::min(endA, endD)) + 1;
+    const int64_t block = std::max<int64_t>(1, int64_t(std::min(att.Spread(), def.Spread()) / kBlocksPerSpread));
     double aliveA = att.Alive(double(first - 1)), aliveD = def.Alive(double(first - 1));
-    // Before `first` both sides are still fighting in all but a negligible share of battles.
-    for (int64_t t = first; t <= last; ++t) {
-        const double nowA = att.Alive(double(t)), nowD = def.Alive(double(t));
+    // Before `first` both sides are still fighting in all but a negligible share of battles. A
+    // block of exchanges t0 + 1 .. t0 + block takes the other side at its last exchange (a win
+    // needs the attacker alive after the defender's last one), read at the block's midpoint for
+    // the smooth expectations.
+    for (int64_t t0 = first - 1; t0 < last; t0 += block) {
+        const double t1 = double(t0 + block), mid = double(t0) + (double(block) + 1) / 2;
+        const double nowA = att.Alive(t1), nowD = def.Alive(t1);
         const double fA = aliveA - nowA, fD = aliveD - nowD;
         if (fD > 0) {
-            r.win += fD * nowA;
-            if (nowA > kNegligible) r.survivorsMass += fD * att.LeftMass(double(t));
+            const double a = block == 1 ? nowA : att.Alive(mid);
+            r.win += fD * a;
+            if (a > kNegligible) r.survivorsMass += fD * att.LeftMass(block == 1 ? t1 : mid);
         }
-        if (fA > 0 && nowD > kNegligible) {
+        if (fA > 0) {
+            const double d = block == 1 ? nowD : def.Alive(mid);
             // floor(left / m) is left / m less (m - 1) / 2m on average over the lattice.
-            r.leftMass += fA * (def.LeftMass(double(t)) / m - (m - 1) / (2.0 * m) * nowD);
+            if (d > kNegligible)
+                r.leftMass += fA * (def.LeftMass(block == 1 ? t1 : mid) / m - (m - 1) / (2.0 * m) * d);
         }
         aliveA = nowA;
         aliveD = nowD;
@@ -189,18 +200,21 @@ BattleOdds ComputeOdds(const BattleSpec& spec) {
 }
 
 int32_t TroopsForChance(double chance, int64_t defenders, float playerPower, float defenderPower, int32_t mMin,
-                        int32_t mMax, int32_t cap) {
+                        int32_t mMax, int32_t cap, int32_t below) {
     auto reaches = [&](int32_t troops) {
         BattleSpec spec{troops, defenders, AttackerLossBound(defenderPower), DefenderLossBound(playerPower, troops),
                         mMin, mMax};
         return ComputeOdds(spec).winChance >= chance;
     };
-    // The win chance grows with the troops sent (more to lose, and kD never shrinks).
-    int32_t lo = 0, hi = 1;
+    // The win chance grows with the troops sent (more to lose, and kD never shrinks): gallop up
+    // from a count known to fall short, then halve the bracket.
+    int32_t lo = std::clamp(below, 0, cap), step = 1;
+    int32_t hi = int32_t(std::min<int64_t>(int64_t(lo) + 1, cap));
     while (!reaches(hi)) {
         if (hi >= cap) return -1;
         lo = hi;
-        hi = int32_t(std::min<int64_t>(int64_t(hi) * 2, cap));
+        step = step < (1 << 29) ? step * 2 : step;
+        hi = int32_t(std::min<int64_t>(int64_t(hi) + step, cap));
     }
     while (hi - lo > 1) {
         const int32_t mid = lo + (hi - lo) / 2;
@@ -230,7 +244,9 @@ DispatchOdds OddsForDispatch(const GameScript& g, int32_t troops, bool withTarge
     if (withTargets) {
         constexpr int32_t kCap = 1 << 30;
         d.evenTroops = TroopsForChance(0.5, d.spec.defenders, Pm, Pd, d.spec.mMin, d.spec.mMax, kCap);
-        d.ninetyTroops = TroopsForChance(0.9, d.spec.defenders, Pm, Pd, d.spec.mMin, d.spec.mMax, kCap);
+        d.ninetyTroops = d.evenTroops < 0 ? -1
+                                          : TroopsForChance(0.9, d.spec.defenders, Pm, Pd, d.spec.mMin, d.spec.mMax,
+                                                            kCap, d.evenTroops - 1);
     }
     return d;
 }

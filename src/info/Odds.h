@@ -36,9 +36,10 @@ int32_t DefenderLossBound(float playerPower, int32_t troops);
 BattleOdds ComputeOdds(const BattleSpec& spec);
 
 // The smallest number of troops whose win chance reaches `chance` (loss bounds recomputed for each
-// count from the two powers), or -1 when more than `cap` would be needed.
+// count from the two powers), or -1 when more than `cap` would be needed. `below`: a count known
+// to fall short, where the search starts.
 int32_t TroopsForChance(double chance, int64_t defenders, float playerPower, float defenderPower, int32_t mMin,
-                        int32_t mMax, int32_t cap);
+                        int32_t mMax, int32_t cap, int32_t below = 0);
 
 // What the open dispatch panel would fight: none for the player's own or an ally's region.
 struct DispatchOdds {

@@ -66,6 +66,63 @@ try {
     return [...c.core.f32(c.core.x.cq_bench_turns(1, turns, 0), 3)];
   }, TURNS);
   console.log(`end of turn in the browser: turns=${TURNS} measured=${TURNS >= 100 ? 100 : 1}-${Math.min(TURNS, 300)} median_ms=${turn[0].toFixed(3)} p95_ms=${turn[1].toFixed(3)} max_ms=${turn[2].toFixed(3)}`);
+
+  // The odds as the dispatch slider moves: a frame that sets a new slider value (so the odds are
+  // worked out again) against a frame with nothing changed, on a battle next to Albania.
+  const oddsPage = await s.newPage({ width: 1920, height: 1080 });
+  await openGame(oddsPage, s.url + "?seed=5");
+  await oddsPage.getByRole("button", { name: "End Tutorial" }).click();
+  await oddsPage.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Albania" });
+  await oddsPage.getByRole("button", { name: "New Game" }).click();
+  await oddsPage.waitForTimeout(2500);
+  const odds = await oddsPage.evaluate(() => {
+    type X = { cq_click(id: number): void; cq_set_slider(id: number, v: number): void; cq_frame(dt: number): void;
+      cq_active_self(id: number): number; cq_region_count(): number; cq_region_owner(r: number): number; cq_player_nation(): number };
+    const c = (window as unknown as { conquest: { pause(p: boolean): void; core: { x: X; find(p: string): number; text(id: number): string } } }).conquest;
+    const x = c.core.x;
+    c.pause(true);
+    const me = x.cq_player_nation(), n = x.cq_region_count();
+    const owners = () => Array.from({ length: n }, (_, r) => x.cq_region_owner(r));
+    const before = owners();
+    const panel = c.core.find("InputCanvas/TroopsToSendPanel"), slider = c.core.find("InputCanvas/TroopsToSendPanel/TroopsSlider");
+    const oddsText = c.core.find("InputCanvas/TroopsToSendPanel/Odds");
+    let opened = "";
+    for (let r = 0; r < n && !opened; r++) {
+      if (before[r] !== me) continue;
+      x.cq_click(c.core.find(`Canvas/Buttons/${r}`));
+      x.cq_frame(1 / 60);
+      const now = owners();
+      const t = now.findIndex((o, i) => o === -1 && before[i] !== me && before[i] >= 0);
+      if (t >= 0) {
+        x.cq_click(c.core.find(`Canvas/Buttons/${t}`));
+        x.cq_frame(1 / 60);
+        if (x.cq_active_self(panel)) opened = `${r} -> ${t}`;
+      } else {
+        x.cq_click(c.core.find("InputCanvas/CancelButton"));
+      }
+    }
+    // The page's clock ticks in 0.1 ms: time batches of 20 frames and take each batch's mean.
+    const changed: number[] = [], idle: number[] = [];
+    for (let b = 0; b < 30; b++) {
+      const t0 = performance.now();
+      for (let i = 0; i < 20; i++) {
+        x.cq_set_slider(slider, ((b * 20 + i) % 200) / 200 + 0.0025);
+        x.cq_frame(1 / 60);
+      }
+      changed.push((performance.now() - t0) / 20);
+      const t1 = performance.now();
+      for (let i = 0; i < 20; i++) x.cq_frame(1 / 60);
+      idle.push((performance.now() - t1) / 20);
+    }
+    c.pause(false);
+    return { opened, changed, idle, text: c.core.text(oddsText) };
+  });
+  const slide = median(odds.changed), still = median(odds.idle);
+  console.log(
+    `odds as the slider moves (${odds.opened}, "${odds.text}"): frame with a new slider value median ${slide.toFixed(3)} ms ` +
+      `(95th percentile ${pct(odds.changed, 0.95).toFixed(3)} ms), frame without a change ${still.toFixed(3)} ms; ` +
+      `per slider change ${(slide - still).toFixed(3)} ms (target < 1 ms)`,
+  );
 } finally {
   await s.close();
 }
