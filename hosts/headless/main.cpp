@@ -15,7 +15,7 @@ struct Verb {
 
 const Verb kVerbs[] = {
     {"new", conquest::VerbNew, "new --seed S [--nation N|NAME] [--map PATH]   set up a world and print it"},
-    {"sim", conquest::VerbSim, "sim --seed S --turns T [--nation N|NAME] [--auto] [--map PATH]   play T turns"},
+    {"sim", conquest::VerbSim, "sim --seed S --turns T [--nation N|NAME] [--auto] [--report] [--map PATH]   play T turns"},
     {"soak", conquest::VerbSoak, "soak [--seeds N] [--turns T] [--empire] [--map PATH]   many games, invariants every turn"},
     {"script", conquest::VerbScript, "script FILE [--seed S] [--prefs PATH]          drive a game from a script"},
     {"check-map", VerbCheckMap, "check-map [--map PATH]   verify the map asset and print its summary"},

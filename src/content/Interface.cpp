@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ReportContent.h"
 #include "content/TutorialContent.h"
 
 namespace conquest {
@@ -133,6 +134,7 @@ ContentRefs BuildInterface(DisplayTree& tree, SpriteStore& sprites, const MapDat
     sprites.Register("SoundOff", -1, -1, true);
     b.Button("ShowTutorialButton", ui, "Tutorial", {840, 480, 0}, {180, 80});
 
+    BuildReportContent(tree, ui);
     BuildTutorial(tree, sprites);
     return refs;
 }

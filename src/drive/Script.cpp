@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "drive/Parse.h"
+#include "shell/ReportScript.h"
 #include "shell/StateHash.h"
 
 namespace conquest {
@@ -226,6 +227,12 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
             const std::string value =
                 name == "owner" ? std::to_string(g.ColorToNationID(g.RegionColor(r))) : ToHex(g.RegionColor(r));
             out_(name + "[" + w[2] + "] = " + value);
+            return 0;
+        }
+        if (name == "report") {  // the last turn report, every entry
+            if (w.size() != 2) return usage("print report");
+            if (!game_.report) return bad("this content has no turn report");
+            for (const std::string& text : game_.report->Lines()) out_(text);
             return 0;
         }
         if (name == "hash") {  // the board's fingerprint, to compare with another host

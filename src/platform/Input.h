@@ -57,6 +57,7 @@ public:
     Vec2 MousePosition() const { return mousePosition_; }
     float MouseScrollDelta() const { return wheel_; }
     bool GetKeyDown(Key key) const { return key == Key::Escape && escapeDown_; }
+    void ConsumeKeyDown(Key key) { escapeDown_ = escapeDown_ && key != Key::Escape; }  // later steps see no press
 
 private:
     struct Finger {

@@ -1,6 +1,7 @@
 #include "shell/Game.h"
 
 #include "content/Interface.h"
+#include "content/ReportContent.h"
 #include "content/TutorialContent.h"
 #include "shell/AudioManager.h"
 #include "shell/ButtonSelect.h"
@@ -33,6 +34,7 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
                                                   sprites.Find("SoundOn"), sprites.Find("SoundOff"));
     TutorialObjects tutorialObjects = FindTutorialObjects(tree);
     if (tutorialObjects.Complete()) tutorial = std::make_unique<TutorialScript>(s.prefs, tutorialObjects);
+    if (ReportObjects r = FindReportObjects(tree); r.Complete()) report = std::make_unique<ReportScript>(*game, map, s.prefs, r);
 }
 
 Game::~Game() = default;
@@ -47,10 +49,12 @@ void Game::Start() {
     for (auto& w : slides) w->Start();
     for (auto& w : togglescripts) w->Start();
     if (tutorial) tutorial->Start();
+    if (report) report->Start();
 }
 
 void Game::Frame(float deltaTime) {
     input.BeginFrame(deltaTime);
+    if (report) report->Update();  // first: the Escape that closes it is not the menu's
     game->Update();
     cameraController->Update();
     for (auto& b : game->buttonSelects) b->Update();

@@ -16,6 +16,7 @@ namespace conquest {
 
 class ZoomInZoomOutScript;
 class AudioManager;
+class ReportScript;
 class Slide;
 class Togglescript;
 class TutorialScript;
@@ -67,6 +68,7 @@ public:
     std::vector<std::unique_ptr<Slide>> slides;
     std::vector<std::unique_ptr<Togglescript>> togglescripts;
     std::unique_ptr<TutorialScript> tutorial;
+    std::unique_ptr<ReportScript> report;  // the turn report and battle toast, when the content has them
 
 private:
     bool started_ = false;

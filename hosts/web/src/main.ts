@@ -4,6 +4,7 @@
 import { CH_CREATED, Core } from "./core";
 import { MapInput } from "./input";
 import { MapView, type View } from "./map";
+import { ReportFlash } from "./report";
 import { UiMirror } from "./ui";
 import { Wasi } from "./wasi";
 
@@ -112,6 +113,7 @@ async function boot(): Promise<void> {
 
   const map = new MapView(core, canvas);
   const ui = new UiMirror(core, $("ui"), (s) => core.str(x.cq_sprite_path(s)));
+  const reportFlash = new ReportFlash(core, map);
   const view = (): View => {
     const c = core.f32(x.cq_camera(), 4);
     return { x: c[0], y: c[1], size: c[2], cssW: cssW(), cssH: cssH(), dpr: window.devicePixelRatio || 1 };
@@ -196,6 +198,7 @@ async function boot(): Promise<void> {
     const events = x.cq_take_sprite_events();
     const ev = core.pairs(events);
     for (let i = 0; i < ev.length; i += 2) map.spriteEvent(ev[i], ev[i + 1] === 1);
+    reportFlash.sync();
     map.draw(view());
     if (x.cq_prefs_flush() !== 1) $("storage-warning").hidden = false;
     syncAudio();
@@ -231,6 +234,7 @@ async function boot(): Promise<void> {
     replay: (seed: number, script: string) => core.replay(seed, script),
     frames: () => frameCount,
     drawnFrames: () => map.frames,
+    flashing: () => map.flashing(),
     loadedPaths: () => map.loadedPathCount(),
     drawnLabels: () => map.drawnLabels(view().dpr),
     regionPoint: (r: number) => map.labelScreenPoint(r, view()),

@@ -20,6 +20,9 @@ const KNOWN = new Set([
   "InputCanvas/SoundButton",
   "InputCanvas/ShowTutorialButton",
   "TutorialCanvas",
+  "InputCanvas/TurnReport",
+  "InputCanvas/BattleToast",
+  "InputCanvas/ReportButton",
 ]);
 
 const SVG_NS = "http://www.w3.org/2000/svg";
