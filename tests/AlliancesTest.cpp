@@ -58,9 +58,10 @@ TEST(Alliances, PayingExactlyThePriceFormsTheAllianceAndHandsBackNativeLand) {
     GameScript& g = w.g();
     w.Give(10, 0);  // Spain's native 10 is the player's, and the saved tint says so
     g.RegOrigColor[10] = ToTint(g.MyColor);
-    w.Give(11, 0);  // 11 too, but its saved tint is another's
+    w.Give(11, 0);  // 11 too, taken since its last highlight saved France's tint
     g.RegOrigColor[11] = ToTint(g.FranceColor);
-    w.Give(12, 2);  // 12 is France's
+    w.Give(12, 2);  // 12 is France's, taken from the player since its highlight saved the player's tint
+    g.RegOrigColor[12] = ToTint(g.MyColor);
     g.RegArmy[10] = 55;
     g.myAllies[0] = g.ItalyColor;  // the first free slot is 1
 
@@ -80,9 +81,10 @@ TEST(Alliances, PayingExactlyThePriceFormsTheAllianceAndHandsBackNativeLand) {
     EXPECT_FALSE(g.attackPlanned);
     EXPECT_FALSE(g.ToSendPanel->ActiveSelf());
     EXPECT_EQ(g.AllianceText->text->text, "Insufficient troops!");  // nothing left for a second one
+    // The hand-back follows who holds each region now, not a saved tint from an old highlight.
     EXPECT_TRUE(g.RegionIs(10, g.SpainColor));
     EXPECT_EQ(g.RegArmy[10], 55);
-    EXPECT_TRUE(g.RegionIs(11, g.MyColor));
+    EXPECT_TRUE(g.RegionIs(11, g.SpainColor));
     EXPECT_TRUE(g.RegionIs(12, g.FranceColor));
 }
 

@@ -323,7 +323,7 @@ TEST(HeadlessSession, TerminatedProcessSavesItsGame) {
     FilePreferenceStore saved(path);
     std::string error;
     ASSERT_TRUE(saved.Open(error)) << error;
-    EXPECT_EQ(saved.Values().size(), 3140u);
+    EXPECT_EQ(saved.Values().size(), 3140u + 2);  // and the waiting recruit batch's two
     EXPECT_EQ(saved.GetInt("MyColorIndex"), 23);
 }
 

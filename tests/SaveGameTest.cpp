@@ -37,9 +37,11 @@ TEST(SaveGame, WritesExactlyTheKeysAndTypesOfTheFormat) {
     expected["timeBeforeReqruit"] = true;
     expected["difficulty"] = true;
     ASSERT_EQ(expected.size(), 3140u);
+    expected["reqruitedTroopsToBeDeployed"] = false;  // beside the format: a waiting batch of recruits
+    expected["reqruitedTroops"] = false;
 
     const auto& values = w.prefs.Values();
-    EXPECT_EQ(values.size(), 3140u);
+    EXPECT_EQ(values.size(), kSavedKeyCount);
     for (const auto& [key, isFloat] : expected) {
         auto it = values.find(key);
         ASSERT_NE(it, values.end()) << key;

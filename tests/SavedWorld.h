@@ -13,6 +13,10 @@
 
 namespace conquest {
 
+// The 3140 keys of the saved game's format on the 832-region map, and the two of a waiting batch
+// of recruits.
+constexpr size_t kSavedKeyCount = 3140 + 2;
+
 // Moves a new game well away from any start-up state without the turn rules: conquests, armies,
 // strongholds, allies, power, tokens and the counters, all from `seed`.
 inline void PlayInto(GameScript& g, uint32_t seed, int32_t nation = 23) {

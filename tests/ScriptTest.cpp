@@ -222,7 +222,19 @@ TEST(Script, FieldTableCoversTheWholeStateRecord) {
             EXPECT_TRUE(table.count(name)) << "the field table lacks " << name;
         }
     }
-    EXPECT_GT(declared, 300);  // the parse found the record, colour fields included
+    EXPECT_GT(declared, 150);  // the parse found the record (the colour fields come from the nation table)
+}
+
+// The colour fields are named by the nation table: each prints the colour of its nation.
+TEST(Script, ColorFieldsFollowTheNationTable) {
+    Session s;
+    for (int32_t i = 0; i < kNationCount; ++i) {
+        const NationRow& row = kNationRows[i];
+        std::string value, error;
+        ASSERT_TRUE(FormatStateField(s.g(), row.colorField, nullptr, value, error)) << row.colorField << ": " << error;
+        EXPECT_EQ(value, ToHex(s.g().NationsColors[size_t(i)])) << row.colorField;
+        EXPECT_EQ(s.g().CountryName[size_t(i)], row.name);
+    }
 }
 
 // --- the built host, end to end

@@ -83,7 +83,7 @@ bool StartVerbGame(const char* verb, int argc, char** argv, VerbGame& out) {
     out.host = std::make_unique<HeadlessGame>(out.map, out.prefs, uint64_t(seed));
     out.host->game->Start();
     if (!ParseNation(out.g(), nationText, out.selectedID)) {
-        std::fprintf(stderr, "conquest %s: no nation \"%s\" (use 1..160 as in the menu, 0 for random, or a name)\n", verb,
+        std::fprintf(stderr, "conquest %s: no nation \"%s\" (use 1..160, the nation table's order as `conquest new --list` shows it, 0 for random, or a name)\n", verb,
                      nationText.c_str());
         out.exitCode = 2;
         return false;

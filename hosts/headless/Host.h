@@ -49,7 +49,7 @@ struct VerbGame {
     MemoryPreferenceStore prefs;
     std::unique_ptr<HeadlessGame> host;  // after map and prefs: it refers to both
     uint64_t seed = 1;
-    int32_t selectedID = 0;              // the --nation choice, as the menu counts
+    int32_t selectedID = 0;              // the --nation choice: nation index + 1, 0 random
     bool standIn = false;                // no baked map: the generated grid
     int exitCode = 0;
     GameScript& g() { return *host->game->game; }

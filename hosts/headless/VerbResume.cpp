@@ -13,7 +13,7 @@
 
 namespace conquest {
 
-// The dropdown option of "--nation": 1..160 as in the menu, 0 for random, or a name.
+// "--nation": 1..160 (nation index + 1), 0 for random, or a name.
 static bool NationOption(const GameScript& g, const std::string& text, int32_t& option) {
     const std::vector<std::string>& options = g.CountriesDropdown->dropdown->options;
     std::string name = text;

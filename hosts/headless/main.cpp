@@ -14,7 +14,7 @@ struct Verb {
 };
 
 const Verb kVerbs[] = {
-    {"new", conquest::VerbNew, "new --seed S [--nation N|NAME] [--map PATH]   set up a world and print it"},
+    {"new", conquest::VerbNew, "new --seed S [--nation N|NAME] [--map PATH] [--list]   set up a world and print it; --list: the nations and their numbers"},
     {"sim", conquest::VerbSim, "sim --seed S --turns T [--nation N|NAME] [--auto] [--report] [--map PATH]   play T turns"},
     {"soak", conquest::VerbSoak, "soak [--seeds N] [--turns T] [--empire] [--map PATH]   many games, invariants every turn"},
     {"script", conquest::VerbScript, "script FILE [--seed S] [--prefs PATH]          drive a game from a script"},

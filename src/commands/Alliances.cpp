@@ -66,10 +66,14 @@ void GameScript::AllianceClick() {
                     slot = RegionColor(attackedRegion);
                     break;
                 }
-            // The ally gets back its native land that the player holds, troops included.
-            for (int32_t r = 0; r < RegN; ++r)
-                if (RegNativeColor[size_t(r)] == allyTargetColor && TintEquals(RegOrigColor[size_t(r)], MyColor))
-                    PaintRegion(r, allyTargetColor);
+            // The ally gets back its native land that the player holds now, troops included. A
+            // saved tint is only current while its region is highlighted: one taken since then
+            // would be handed over from its new owner.
+            for (int32_t r = 0; r < RegN; ++r) {
+                if (RegNativeColor[size_t(r)] != allyTargetColor) continue;
+                const Tint owner = RegionIs(r, MoveColor) ? RegOrigColor[size_t(r)] : RegionTint(r);
+                if (TintEquals(owner, MyColor)) PaintRegion(r, allyTargetColor);
+            }
         }
         if (RegArmy[s] < allyCost) AllianceText->SetText("Insufficient troops!");
     }

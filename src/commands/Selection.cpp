@@ -81,6 +81,23 @@ void GameScript::CancelAttack() {
     HideTopButtons();
 }
 
+// Resume and New Game begin with no selection. The highlights go back to their saved tints before
+// anything is loaded or set up: left painted, they would belong to no nation and keep the flags of
+// a selection that no tap can end.
+void GameScript::ClearSelection() {
+    for (int32_t r = 0; r < RegN; ++r)
+        if (RegionIs(r, MoveColor)) RestoreRegionTint(r);
+    if (troopsMenuOpen) {
+        tree.HideWithChildren(ToSendPanel->Id());
+        troopsMenuOpen = false;
+    }
+    attackPlanned = false;
+    targetsRed = false;
+    attackInitiator = 999;
+    initiatorArmy = 0;
+    HideTopButtons();
+}
+
 void GameScript::HideTopButtons() {
     HideTowerButton();
     HideGatherButton();

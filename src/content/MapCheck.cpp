@@ -7,29 +7,17 @@
 #include <cstdio>
 #include <cstdint>
 
+#include "world/Nations.h"
+
 namespace conquest {
 
 namespace {
 
 constexpr int kRegions = 832;
-constexpr int kNations = 160;
+constexpr int kNations = kNationRowCount;
 constexpr size_t kMaxRow = 14;
 constexpr double kAreaTolerance = 0.05;
 constexpr double kRasterStep = 4.0;  // map units between overlap samples
-
-// First start-up region of each nation, by nation index.
-const int kFirstRegion[kNations] = {
-    0, 9, 25, 39, 49, 51, 52, 53, 63, 66, 69, 80, 82, 85, 88, 89,
-    104, 109, 114, 116, 118, 121, 122, 123, 126, 128, 136, 143, 150, 151, 167, 173,
-    175, 177, 179, 202, 206, 216, 220, 221, 223, 226, 235, 240, 246, 253, 254, 256,
-    257, 260, 269, 270, 271, 272, 275, 279, 290, 293, 300, 304, 308, 313, 319, 325,
-    343, 346, 347, 363, 366, 369, 375, 379, 382, 386, 388, 391, 395, 399, 409, 412,
-    415, 416, 420, 431, 480, 491, 493, 494, 495, 497, 500, 502, 504, 507, 509, 511,
-    512, 525, 532, 544, 547, 549, 550, 557, 560, 565, 570, 582, 585, 592, 599, 601,
-    609, 615, 622, 627, 635, 640, 645, 653, 661, 666, 671, 675, 678, 680, 685, 687,
-    690, 695, 698, 700, 703, 711, 717, 722, 727, 730, 737, 738, 743, 749, 752, 762,
-    763, 767, 771, 772, 773, 779, 786, 791, 794, 802, 806, 811, 817, 825, 826, 827,
-};
 
 // A point well inside some nations' land (longitude, latitude), placed by the map's
 // projection: Miller cylindrical, the map's width for 360 degrees from 169 degrees west,
@@ -266,7 +254,7 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
         for (const Anchor& a : kAnchors) {
             double x, y;
             Project(map.boundsWidth, a.lon, a.lat, x, y);
-            int first = kFirstRegion[a.nation], last = a.nation + 1 < kNations ? kFirstRegion[a.nation + 1] : kRegions;
+            int first = kNationRows[a.nation].firstRegion, last = a.nation + 1 < kNations ? kNationRows[a.nation + 1].firstRegion : kRegions;
             int holder = -1;
             for (int r = 0; r < n && holder < 0; ++r)
                 if (Inside(map.regions[size_t(r)].outline[DetailHigh], x, y)) holder = r;
@@ -275,7 +263,7 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
         }
         for (int i = 0; i < kNations; ++i) {
             const MapNation& c = map.nations[size_t(i)];
-            int first = kFirstRegion[i], last = i + 1 < kNations ? kFirstRegion[i + 1] : kRegions;
+            int first = kNationRows[i].firstRegion, last = i + 1 < kNations ? kNationRows[i + 1].firstRegion : kRegions;
             // The focus move's view: orthographic size 1.5 x width, at a 4:3 aspect or wider.
             double halfH = 1.5 * c.width, halfW = halfH * 4.0 / 3.0;
             for (int r = first; r < last; ++r) {

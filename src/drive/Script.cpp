@@ -262,7 +262,7 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
     if (cmd == "newgame") {
         int64_t choice = 0;
         if (w.size() != 2 || !ParseInt(w[1], choice) || choice < 0 || choice > kNationCount)
-            return usage("newgame N (0 random, 1..160 a nation as in the menu)");
+            return usage("newgame N (0 random, 1..160: nation index + 1, as --nation counts)");
         // A testing aid until scripts can use the game menu: New Game without the menu's steps.
         g.NewGame(int32_t(choice));
         g.escapeMenuOpen = false;

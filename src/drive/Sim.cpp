@@ -88,7 +88,7 @@ std::string CheckInvariants(const GameScript& g) {
             std::snprintf(buf, sizeof buf, "nation %d: military power %g", n, double(p));
             return buf;
         }
-        const float floor = (n == 63 || n == 66) ? 10.0f : g.minMilitarism;
+        const float floor = (n == kChina || n == kIndia) ? 10.0f : g.minMilitarism;
         const float top = std::max(float(g.RegN), 100 * floor);
         if (!(m >= floor && m <= top)) {
             std::snprintf(buf, sizeof buf, "nation %d: militarism %g outside [%g, %g]", n, double(m), double(floor),

@@ -86,7 +86,7 @@ Accessor List(Get get) {
 
 #define S(f) Field{#f, Scalar([](const GameScript& g) -> const auto& { return g.f; })},
 #define L(f) Field{#f, List([](const GameScript& g) -> const auto& { return g.f; })},
-#define C(f) S(f)
+#define C(name, field, ...) S(field)
 
 // Every field of the record, grouped as GameScript.h groups them. Not here: the platform
 // services, the behaviours attached to the buttons (buttonSelects) and the camera controller.
@@ -94,34 +94,8 @@ const std::vector<Field>& Fields() {
     static const std::vector<Field> fields = {
         // world tables
         S(RegN) L(NationsColors) L(CountryName) L(everyFirstRegion) L(densityPerCountry) L(Territory)
-        // one field per nation colour
-        C(PortugalColor) C(SpainColor) C(FranceColor) C(ItalyColor) C(SwitzerlandColor) C(BelguimColor)
-        C(NetherlandsColor) C(GreatBritainColor) C(IrelandColor) C(IcelandColor) C(GermanyColor) C(DenmarkColor)
-        C(AustriaColor) C(CzechColor) C(SloveniaColor) C(PolandColor) C(SlovakiaColor) C(HungaryColor)
-        C(CroatiaColor) C(BosniaAndHerzegovinaColor) C(SerbiaColor) C(MontenegroColor) C(KosovoColor)
-        C(AlbaniaColor) C(NorthMacedoniaColor) C(GreeceColor) C(BulgariaColor) C(RomaniaColor) C(MoldovaColor)
-        C(UkraineColor) C(BelarusColor) C(LithuaniaColor) C(LatviaColor) C(EstoniaColor) C(RussiaColor)
-        C(FinlandColor) C(SwedenColor) C(NorwayColor) C(GeorgiaColor) C(ArmeniaColor) C(AzerbaijanColor)
-        C(TurkeyColor) C(SyriaColor) C(IraqColor) C(IranColor) C(LebanonColor) C(IsraelColor) C(PalestineColor)
-        C(JordanColor) C(SaudiArabiaColor) C(KuwaitColor) C(QatarColor) C(UAEColor) C(OmanColor) C(YemenColor)
-        C(KazakhstanColor) C(TurkmenistanColor) C(UzbekistanColor) C(KyrgyzstanColor) C(TajikistanColor)
-        C(AfghanistanColor) C(PakistanColor) C(MongoliaColor) C(ChinaColor) C(NepalColor) C(BhutanColor)
-        C(IndiaColor) C(NorthKoreaColor) C(SouthKoreaColor) C(JapanColor) C(BangladeshColor) C(MyanmarColor)
-        C(ThailandColor) C(LaosColor) C(CambodiaColor) C(VietnamColor) C(MalaysiaColor) C(IndonesiaColor)
-        C(PapuaNewGuineaColor) C(PhilippinesColor) C(SriLankaColor) C(GreenlandColor) C(CanadaColor) C(USAColor)
-        C(MexicoColor) C(GuatemalaColor) C(BelizeColor) C(ElSalvadorColor) C(HondurasColor) C(NicaraguaColor)
-        C(CostaRicaColor) C(PanamaColor) C(CubaColor) C(HaitiColor) C(DominicanRepublicColor) C(PuertoRicoColor)
-        C(ColombiaColor) C(VenezuelaColor) C(BrasilColor) C(GuyanaColor) C(SurinameColor) C(FrenchGuianaColor)
-        C(PeruColor) C(EcuadorColor) C(BoliviaColor) C(ParaguayColor) C(ArgentinaColor) C(UruguayColor)
-        C(ChileColor) C(AustraliaColor) C(NewZealandColor) C(EgyptColor) C(LibyaColor) C(SudanColor)
-        C(TunisiaColor) C(AlgeriaColor) C(MoroccoColor) C(ChadColor) C(NigerColor) C(MaliColor) C(BurkinaFasoColor)
-        C(MauritaniaColor) C(WesternSaharaColor) C(SenegalColor) C(GuineaBissauColor) C(GuineaColor)
-        C(SierraLeoneColor) C(LiberiaColor) C(IvoryCoastColor) C(GhanaColor) C(TogoColor) C(BeninColor)
-        C(NigeriaColor) C(CameroonColor) C(CentralAfricanRepublicColor) C(SouthSudanColor) C(EritreaColor)
-        C(EthiopiaColor) C(DjiboutiColor) C(SomaliaColor) C(KenyaColor) C(UgandaColor) C(CongoColor)
-        C(EquatorialGuineaColor) C(GabonColor) C(RepublicOfTheCongoColor) C(RwandaColor) C(BurundiColor)
-        C(TanzaniaColor) C(AngolaColor) C(ZambiaColor) C(MalawiColor) C(MozambiqueColor) C(ZimbabweColor)
-        C(BotswanaColor) C(NamibiaColor) C(SouthAfricaColor) C(LesothoColor) C(EswatiniColor) C(MadagascarColor)
+        // one field per nation colour, named in the nation table
+        CONQUEST_NATIONS(C)
         // special colours
         S(MyColor) S(MoveColor) S(NullColor) S(EmpireColor) S(PowerColor)
         // per region

@@ -41,7 +41,7 @@ void GameScript::IncreaseMilitarism(Color targetColor) {
     float f = random.Range(2.0f, 100.0f);
     int32_t k = ColorToNationID(targetColor);
     if (k == kNoNation) return;
-    float floor = (k == 63 || k == 66) ? 10.0f : minMilitarism;
+    float floor = (k == kChina || k == kIndia) ? 10.0f : minMilitarism;
     StepMilitarism(militarismPerCountry[size_t(k)], floor, f, stepM, RegN, true);
     if (targetColor == MyColor) StepMilitarism(militarismPerCountry[size_t(MyColorIndex)], floor, f, stepM, RegN, true);
 }
@@ -50,7 +50,7 @@ void GameScript::DecreaseMilitarism(Color targetColor) {
     float f = random.Range(2.0f, 100.0f);
     int32_t k = ColorToNationID(targetColor);
     if (k == kNoNation) return;
-    float floor = (k == 63 || k == 66) ? 10.0f : minMilitarism;
+    float floor = (k == kChina || k == kIndia) ? 10.0f : minMilitarism;
     StepMilitarism(militarismPerCountry[size_t(k)], floor, f, stepM, RegN, false);
     if (targetColor == MyColor) StepMilitarism(militarismPerCountry[size_t(MyColorIndex)], floor, f, stepM, RegN, false);
 }

@@ -7,12 +7,14 @@ namespace conquest {
 void GameScript::OpenCloseMenu() {
     if (troopsMenuOpen) return;
     if (!escapeMenuOpen) {
-        // Before a nation is chosen there is no game in memory, only the start-up world: saving
-        // it would overwrite the player's saved game with nothing.
-        if (PlayerHasNation()) SaveGame();
+        SaveGameInPlay();
         tree.ShowWithChildren(QuitMenu->Id());
         WinText->SetActive(false);
         escapeMenuOpen = true;
+    } else if (!PlayerHasNation()) {
+        // The opening menu closed before any game was chosen: continue as Resume would, so the
+        // player always has a nation once the menu is closed.
+        ResumeGame();
     } else {
         tree.HideWithChildren(QuitMenu->Id());
         escapeMenuOpen = false;
@@ -32,6 +34,7 @@ void GameScript::EscapeButtonPress() {
 }
 
 void GameScript::ResumeGame() {
+    ClearSelection();
     if (!platform.prefs.HasKey("MyColorIndex")) {
         PlayerRandomNation(0);
     } else if (!LoadGame()) {
@@ -43,6 +46,7 @@ void GameScript::ResumeGame() {
 }
 
 void GameScript::StartNewGame() {
+    ClearSelection();
     const DropdownComp& dropdown = *CountriesDropdown->dropdown;
     const int32_t v = dropdown.value;
     if (v == 0) {
@@ -61,10 +65,18 @@ void GameScript::QuitGame() {
     platform.quit.requested = true;
 }
 
+// The one way any path saves. Before a nation is chosen or loaded there is no game in memory,
+// only the start-up world: saving it would overwrite the player's saved game with nothing.
+bool GameScript::SaveGameInPlay() {
+    if (!PlayerHasNation()) return false;
+    SaveGame();
+    return true;
+}
+
 // A phone suspending the app, a closed tab or a terminated process end the game without a Quit
 // press; their hosts call this first, so the player loses nothing.
 void GameScript::SaveAndFlush() {
-    if (PlayerHasNation()) SaveGame();
+    SaveGameInPlay();
     if (!platform.prefs.Flush()) platform.log.Line("the saved game could not be written to storage");
 }
 

@@ -26,6 +26,7 @@
 #include "info/EventLog.h"
 #include "platform/Platform.h"
 #include "turn/MapIndex.h"
+#include "world/Nations.h"
 
 namespace conquest {
 
@@ -33,6 +34,7 @@ class ButtonSelect;
 class ZoomInZoomOutScript;
 
 constexpr int32_t kNationCount = 160;
+static_assert(kNationCount == kNationRowCount);
 constexpr int32_t kNoRegion = 999;       // "no region" in attackInitiator, attackInit, attackedRegion
 constexpr int32_t kNoNation = -1;        // ColorToNationID of a colour that is no nation's: never an index
 constexpr int32_t kEmptyAllySlot = 12345;  // saved-game marker of an empty alliance slot
@@ -71,32 +73,11 @@ public:
     std::array<float, kNationCount> densityPerCountry{};
     std::vector<std::vector<int32_t>> Territory;  // adjacency rows, in the table's order
 
-    // One field per nation colour, set at creation, copied into NationsColors at start-up.
-    Color PortugalColor, SpainColor, FranceColor, ItalyColor, SwitzerlandColor, BelguimColor, NetherlandsColor,
-        GreatBritainColor, IrelandColor, IcelandColor, GermanyColor, DenmarkColor, AustriaColor, CzechColor,
-        SloveniaColor, PolandColor, SlovakiaColor, HungaryColor, CroatiaColor, BosniaAndHerzegovinaColor,
-        SerbiaColor, MontenegroColor, KosovoColor, AlbaniaColor, NorthMacedoniaColor, GreeceColor, BulgariaColor,
-        RomaniaColor, MoldovaColor, UkraineColor, BelarusColor, LithuaniaColor, LatviaColor, EstoniaColor,
-        RussiaColor, FinlandColor, SwedenColor, NorwayColor, GeorgiaColor, ArmeniaColor, AzerbaijanColor,
-        TurkeyColor, SyriaColor, IraqColor, IranColor, LebanonColor, IsraelColor, PalestineColor, JordanColor,
-        SaudiArabiaColor, KuwaitColor, QatarColor, UAEColor, OmanColor, YemenColor, KazakhstanColor,
-        TurkmenistanColor, UzbekistanColor, KyrgyzstanColor, TajikistanColor, AfghanistanColor, PakistanColor,
-        MongoliaColor, ChinaColor, NepalColor, BhutanColor, IndiaColor, NorthKoreaColor, SouthKoreaColor,
-        JapanColor, BangladeshColor, MyanmarColor, ThailandColor, LaosColor, CambodiaColor, VietnamColor,
-        MalaysiaColor, IndonesiaColor, PapuaNewGuineaColor, PhilippinesColor, SriLankaColor, GreenlandColor,
-        CanadaColor, USAColor, MexicoColor, GuatemalaColor, BelizeColor, ElSalvadorColor, HondurasColor,
-        NicaraguaColor, CostaRicaColor, PanamaColor, CubaColor, HaitiColor, DominicanRepublicColor,
-        PuertoRicoColor, ColombiaColor, VenezuelaColor, BrasilColor, GuyanaColor, SurinameColor,
-        FrenchGuianaColor, PeruColor, EcuadorColor, BoliviaColor, ParaguayColor, ArgentinaColor, UruguayColor,
-        ChileColor, AustraliaColor, NewZealandColor, EgyptColor, LibyaColor, SudanColor, TunisiaColor,
-        AlgeriaColor, MoroccoColor, ChadColor, NigerColor, MaliColor, BurkinaFasoColor, MauritaniaColor,
-        WesternSaharaColor, SenegalColor, GuineaBissauColor, GuineaColor, SierraLeoneColor, LiberiaColor,
-        IvoryCoastColor, GhanaColor, TogoColor, BeninColor, NigeriaColor, CameroonColor,
-        CentralAfricanRepublicColor, SouthSudanColor, EritreaColor, EthiopiaColor, DjiboutiColor, SomaliaColor,
-        KenyaColor, UgandaColor, CongoColor, EquatorialGuineaColor, GabonColor, RepublicOfTheCongoColor,
-        RwandaColor, BurundiColor, TanzaniaColor, AngolaColor, ZambiaColor, MalawiColor, MozambiqueColor,
-        ZimbabweColor, BotswanaColor, NamibiaColor, SouthAfricaColor, LesothoColor, EswatiniColor,
-        MadagascarColor;
+    // One field per nation colour, named in the nation table (world/Nations.h): set at creation,
+    // copied into NationsColors at start-up.
+#define CONQUEST_COLOR_FIELD(name, field, ...) Color field;
+    CONQUEST_NATIONS(CONQUEST_COLOR_FIELD)
+#undef CONQUEST_COLOR_FIELD
 
     // Special colours.
     Color MyColor{255, 255, 255, 255};   // the player's nation colour; white until a nation is chosen
@@ -322,7 +303,8 @@ public:
     int32_t LastRegionOf(int32_t nation) const;  // end of a nation's start-up range
 
     // --- saved game and game menu (world/SaveGame.cpp, world/GameMenu.cpp)
-    void SaveGame();
+    void SaveGame();        // writes whatever is in memory; every save path goes through SaveGameInPlay
+    bool SaveGameInPlay();  // SaveGame when a nation was chosen or loaded; false when nothing was saved
     bool LoadGame();  // false, with the world untouched and the menu saying so, for a damaged save
     bool PlayerHasNation() const;  // a nation was chosen or loaded: there is a game to save
     void OpenCloseMenu();
@@ -335,6 +317,7 @@ public:
     // --- selection (commands/Selection.cpp)
     void RegionClick(int32_t ibut);  // the region click handler of button ibut
     void CancelAttack();
+    void ClearSelection();  // no source, no highlight, no panel: how Resume and New Game begin
     void HideTopButtons();
     void HideTowerButton();
     void HideGatherButton();

@@ -1,196 +1,34 @@
-// The 160 nations: names, colours, densities and first start-up regions, by nation index.
+// The nation table (world/Nations.h) bound to the state record: colour fields, names, densities and
+// first start-up regions, by nation index.
 #include "world/GameScript.h"
+#include "world/Nations.h"
 
 namespace conquest {
 
 namespace {
 
-struct NationRow {
-    const char* name;
+struct NationBinding {
     Color GameScript::*colorField;
-    uint32_t rgba;
-    float density;
-    int32_t firstRegion;
 };
 
-// Sri Lanka's colour is our own choice: opaque and unlike every other nation, MoveColor,
-// NullColor and white (a test checks it).
-constexpr NationRow kNations[kNationCount] = {
-    {"Portugal", &GameScript::PortugalColor, 0xCCBE14FF, 111, 0},
-    {"Spain", &GameScript::SpainColor, 0x908602FF, 92, 9},
-    {"France", &GameScript::FranceColor, 0x4E3F70FF, 118, 25},
-    {"Italy", &GameScript::ItalyColor, 0xB95742FF, 201, 39},
-    {"Switzerland", &GameScript::SwitzerlandColor, 0xD6A268FF, 207, 49},
-    {"Belguim", &GameScript::BelguimColor, 0xF59192FF, 376, 51},
-    {"Netherlands", &GameScript::NetherlandsColor, 0xA47187FF, 457, 52},
-    {"Great Britain", &GameScript::GreatBritainColor, 0xE08409FF, 277, 53},
-    {"Ireland", &GameScript::IrelandColor, 0x6D9A59FF, 69, 63},
-    {"Iceland", &GameScript::IcelandColor, 0x4F616AFF, 10, 66},
-    {"Germany", &GameScript::GermanyColor, 0x87511EFF, 233, 69},
-    {"Denmark", &GameScript::DenmarkColor, 0x118767FF, 133, 80},
-    {"Austria", &GameScript::AustriaColor, 0xB29232FF, 106, 82},
-    {"Czechia", &GameScript::CzechColor, 0xB3926FFF, 135, 85},
-    {"Slovenia", &GameScript::SloveniaColor, 0xA8B36FFF, 102, 88},
-    {"Poland", &GameScript::PolandColor, 0x7E936DFF, 122, 89},
-    {"Slovakia", &GameScript::SlovakiaColor, 0x838889FF, 111, 104},
-    {"Hungary", &GameScript::HungaryColor, 0x7B5A5FFF, 104, 109},
-    {"Croatia", &GameScript::CroatiaColor, 0x716129FF, 73, 114},
-    {"Bosnia And Herzegovina", &GameScript::BosniaAndHerzegovinaColor, 0x4E6A4AFF, 65, 116},
-    {"Serbia", &GameScript::SerbiaColor, 0xABA061FF, 100, 118},
-    {"Montenegro", &GameScript::MontenegroColor, 0x374F5EFF, 45, 121},
-    {"Kosovo", &GameScript::KosovoColor, 0xB0B4A3FF, 165, 122},
-    {"Albania", &GameScript::AlbaniaColor, 0xD4BF37FF, 100, 123},
-    {"North Macedonia", &GameScript::NorthMacedoniaColor, 0x675A5FFF, 81, 126},
-    {"Greece", &GameScript::GreeceColor, 0x6366CFFF, 80, 128},
-    {"Bulgaria", &GameScript::BulgariaColor, 0x829C5BFF, 64, 136},
-    {"Romania", &GameScript::RomaniaColor, 0x7B2B2CFF, 82, 143},
-    {"Moldova", &GameScript::MoldovaColor, 0x8E6735FF, 120, 150},
-    {"Ukraine", &GameScript::UkraineColor, 0xBCAA00FF, 73, 151},
-    {"Belarus", &GameScript::BelarusColor, 0x499F4CFF, 46, 167},
-    {"Lithuania", &GameScript::LithuaniaColor, 0x27544BFF, 43, 173},
-    {"Latvia", &GameScript::LatviaColor, 0x7B4458FF, 30, 175},
-    {"Estonia", &GameScript::EstoniaColor, 0x606080FF, 29, 177},
-    {"Russia", &GameScript::RussiaColor, 0xC33B31FF, 9, 179},
-    {"Finland", &GameScript::FinlandColor, 0x363843FF, 16, 202},
-    {"Sweden", &GameScript::SwedenColor, 0x6F9FCCFF, 22, 206},
-    {"Norway", &GameScript::NorwayColor, 0x2B5F90FF, 16, 216},
-    {"Georgia", &GameScript::GeorgiaColor, 0x23876FFF, 157, 220},
-    {"Armenia", &GameScript::ArmeniaColor, 0xB25F3CFF, 99, 221},
-    {"Azerbaijan", &GameScript::AzerbaijanColor, 0x308790FF, 115, 223},
-    {"Turkey", &GameScript::TurkeyColor, 0x629166FF, 105, 226},
-    {"Syria", &GameScript::SyriaColor, 0x4F4F27FF, 92, 235},
-    {"Iraq", &GameScript::IraqColor, 0xCC5A52FF, 88, 240},
-    {"Iran", &GameScript::IranColor, 0x2E9A67FF, 50, 246},
-    {"Lebanon", &GameScript::LebanonColor, 0xC8A843FF, 656, 253},
-    {"Israel", &GameScript::IsraelColor, 0xA46F0DFF, 980, 254},
-    {"Palestine", &GameScript::PalestineColor, 0x8DA40DFF, 808, 256},
-    {"Jordan", &GameScript::JordanColor, 0x589F8DFF, 112, 257},
-    {"Saudi Arabia", &GameScript::SaudiArabiaColor, 0x9E9F58FF, 15, 260},
-    {"Kuwait", &GameScript::KuwaitColor, 0x827858FF, 232, 269},
-    {"Qatar", &GameScript::QatarColor, 0xA46B38FF, 240, 270},
-    {"UAE", &GameScript::UAEColor, 0x6075B7FF, 115, 271},
-    {"Oman", &GameScript::OmanColor, 0x95452CFF, 16, 272},
-    {"Yemen", &GameScript::YemenColor, 0x5A7845FF, 54, 275},
-    {"Kazakhstan", &GameScript::KazakhstanColor, 0xBFA647FF, 7, 279},
-    {"Turkmenistan", &GameScript::TurkmenistanColor, 0x7F937FFF, 12, 290},
-    {"Uzbekistan", &GameScript::UzbekistanColor, 0xA66C2EFF, 73, 293},
-    {"Kyrgyzstan", &GameScript::KyrgyzstanColor, 0x646754FF, 32, 300},
-    {"Tajikistan", &GameScript::TajikistanColor, 0x79597DFF, 64, 304},
-    {"Afhganistan", &GameScript::AfghanistanColor, 0x89AE4BFF, 57, 308},
-    {"Pakistan", &GameScript::PakistanColor, 0x355C78FF, 267, 313},
-    {"Mongolia", &GameScript::MongoliaColor, 0xE07D4BFF, 2, 319},
-    {"China", &GameScript::ChinaColor, 0xA49534FF, 70, 325},
-    {"Nepal", &GameScript::NepalColor, 0x825E59FF, 191, 343},
-    {"Bhutan", &GameScript::BhutanColor, 0x598281FF, 20, 346},
-    {"India", &GameScript::IndiaColor, 0x84724FFF, 100, 347},
-    {"North Korea", &GameScript::NorthKoreaColor, 0x456537FF, 212, 363},
-    {"South Korea", &GameScript::SouthKoreaColor, 0x5C76A1FF, 511, 366},
-    {"Japan", &GameScript::JapanColor, 0xA15C67FF, 337, 369},
-    {"Bangladesh", &GameScript::BangladeshColor, 0x714E33FF, 1265, 375},
-    {"Myanmar", &GameScript::MyanmarColor, 0x649C5CFF, 83, 379},
-    {"Thailand", &GameScript::ThailandColor, 0xA15134FF, 135, 382},
-    {"Laos", &GameScript::LaosColor, 0x657820FF, 30, 386},
-    {"Cambodia", &GameScript::CambodiaColor, 0xC07819FF, 90, 388},
-    {"Vietnam", &GameScript::VietnamColor, 0x576D37FF, 289, 391},
-    {"Malaysia", &GameScript::MalaysiaColor, 0x3D585BFF, 95, 395},
-    {"Indonesia", &GameScript::IndonesiaColor, 0x584F60FF, 140, 399},
-    {"Papua New Guinea", &GameScript::PapuaNewGuineaColor, 0x259D95FF, 19, 409},
-    {"Philippines", &GameScript::PhilippinesColor, 0x879624FF, 356, 412},
-    {"Sri Lanka", &GameScript::SriLankaColor, 0x2F7FB8FF, 324, 415},
-    {"Greenland", &GameScript::GreenlandColor, 0x8D9CA1FF, 1, 416},
-    {"Canada", &GameScript::CanadaColor, 0xDB8652FF, 4, 420},
-    {"United States of America", &GameScript::USAColor, 0x5F8DCCFF, 34, 431},
-    {"Mexico", &GameScript::MexicoColor, 0xD1B62EFF, 64, 480},
-    {"Guatemala", &GameScript::GuatemalaColor, 0xB38257FF, 158, 491},
-    {"Belize", &GameScript::BelizeColor, 0x804C36FF, 17, 493},
-    {"El Salvador", &GameScript::ElSalvadorColor, 0x69A2A1FF, 305, 494},
-    {"Honduras", &GameScript::HondurasColor, 0x969A65FF, 85, 495},
-    {"Nicaragua", &GameScript::NicaraguaColor, 0x9A6579FF, 53, 497},
-    {"Costa Rica", &GameScript::CostaRicaColor, 0x4D8752FF, 99, 500},
-    {"Panama", &GameScript::PanamaColor, 0xA0CC2DFF, 56, 502},
-    {"Cuba", &GameScript::CubaColor, 0xC05934FF, 102, 504},
-    {"Haiti", &GameScript::HaitiColor, 0x68761DFF, 413, 507},
-    {"Dominican Republic", &GameScript::DominicanRepublicColor, 0xAEB23AFF, 231, 509},
-    {"Puerto Rico", &GameScript::PuertoRicoColor, 0x6D839DFF, 367, 511},
-    {"Colombia", &GameScript::ColombiaColor, 0x6A5C85FF, 45, 512},
-    {"Venezuela", &GameScript::VenezuelaColor, 0x85735CFF, 31, 525},
-    {"Brasil", &GameScript::BrasilColor, 0xD1797FFF, 25, 532},
-    {"Guyana", &GameScript::GuyanaColor, 0x6F8A62FF, 4, 544},
-    {"Suriname", &GameScript::SurinameColor, 0x4F6D5FFF, 4, 547},
-    {"French Guiana", &GameScript::FrenchGuianaColor, 0x7B3C6BFF, 4, 549},
-    {"Peru", &GameScript::PeruColor, 0x7B773CFF, 26, 550},
-    {"Ecuador", &GameScript::EcuadorColor, 0x3C597BFF, 69, 557},
-    {"Bolivia", &GameScript::BoliviaColor, 0xF3A836FF, 11, 560},
-    {"Paraguay", &GameScript::ParaguayColor, 0x918FA4FF, 16, 565},
-    {"Argentina", &GameScript::ArgentinaColor, 0x6D98A6FF, 16, 570},
-    {"Uruguay", &GameScript::UruguayColor, 0x906B5FFF, 19, 582},
-    {"Chile", &GameScript::ChileColor, 0xE97627FF, 26, 585},
-    {"Australia", &GameScript::AustraliaColor, 0xB28F4BFF, 3, 592},
-    {"New Zealand", &GameScript::NewZealandColor, 0x8DC66DFF, 19, 599},
-    {"Egypt", &GameScript::EgyptColor, 0xC68F6DFF, 109, 601},
-    {"Libya", &GameScript::LibyaColor, 0x9A566DFF, 4, 609},
-    {"Sudan", &GameScript::SudanColor, 0x896F22FF, 25, 615},
-    {"Tunisia", &GameScript::TunisiaColor, 0x246D7DFF, 75, 622},
-    {"Algeria", &GameScript::AlgeriaColor, 0x4A8464FF, 19, 627},
-    {"Morocco", &GameScript::MoroccoColor, 0x84554AFF, 83, 635},
-    {"Chad", &GameScript::ChadColor, 0xDB9C3FFF, 13, 640},
-    {"Niger", &GameScript::NigerColor, 0x4D5A31FF, 20, 645},
-    {"Mali", &GameScript::MaliColor, 0x7B7D85FF, 18, 653},
-    {"Burkina Faso", &GameScript::BurkinaFasoColor, 0x897D53FF, 81, 661},
-    {"Mauritania", &GameScript::MauritaniaColor, 0x8465A4FF, 4, 666},
-    {"Western Sahara", &GameScript::WesternSaharaColor, 0xB97561FF, 2, 671},
-    {"Senegal", &GameScript::SenegalColor, 0x97B053FF, 86, 675},
-    {"Guinea-Bissau", &GameScript::GuineaBissauColor, 0x82ADA0FF, 57, 678},
-    {"Guinea", &GameScript::GuineaColor, 0x6BA626FF, 55, 680},
-    {"Sierra Leone", &GameScript::SierraLeoneColor, 0xABA87EFF, 116, 685},
-    {"Liberia", &GameScript::LiberiaColor, 0x6A4852FF, 47, 687},
-    {"Ivory Coast", &GameScript::IvoryCoastColor, 0x4D5473FF, 85, 690},
-    {"Ghana", &GameScript::GhanaColor, 0x5C8A88FF, 138, 695},
-    {"Togo", &GameScript::TogoColor, 0xAD6800FF, 152, 698},
-    {"Benin", &GameScript::BeninColor, 0xBCC65EFF, 113, 700},
-    {"Nigeria", &GameScript::NigeriaColor, 0x588221FF, 231, 703},
-    {"Cameroon", &GameScript::CameroonColor, 0x785D39FF, 57, 711},
-    {"Central African Republic", &GameScript::CentralAfricanRepublicColor, 0x105920FF, 9, 717},
-    {"South Sudan", &GameScript::SouthSudanColor, 0x596171FF, 17, 722},
-    {"Eritrea", &GameScript::EritreaColor, 0xBDC50DFF, 31, 727},
-    {"Ethiopia", &GameScript::EthiopiaColor, 0xAB6964FF, 109, 730},
-    {"Djibouti", &GameScript::DjiboutiColor, 0x9337BEFF, 48, 737},
-    {"Somalia", &GameScript::SomaliaColor, 0x9CA477FF, 27, 738},
-    {"Kenya", &GameScript::KenyaColor, 0x38A477FF, 90, 743},
-    {"Uganda", &GameScript::UgandaColor, 0xB07A40FF, 190, 749},
-    {"Congo", &GameScript::CongoColor, 0x6B8DB0FF, 41, 752},
-    {"Equatorial Guinea", &GameScript::EquatorialGuineaColor, 0x4E4050FF, 58, 762},
-    {"Gabon", &GameScript::GabonColor, 0xE0504BFF, 9, 763},
-    {"Republic of the Congo", &GameScript::RepublicOfTheCongoColor, 0x587269FF, 17, 767},
-    {"Rwanda", &GameScript::RwandaColor, 0xD06837FF, 511, 771},
-    {"Burundi", &GameScript::BurundiColor, 0x94CC6CFF, 451, 772},
-    {"Tanzania", &GameScript::TanzaniaColor, 0x8C565AFF, 67, 773},
-    {"Angola", &GameScript::AngolaColor, 0x14434DFF, 28, 779},
-    {"Zambia", &GameScript::ZambiaColor, 0xAAA7CFFF, 26, 786},
-    {"Malawi", &GameScript::MalawiColor, 0x64599BFF, 168, 791},
-    {"Mozambique", &GameScript::MozambiqueColor, 0xD4BD5BFF, 40, 794},
-    {"Zimbabwe", &GameScript::ZimbabweColor, 0x614F44FF, 41, 802},
-    {"Botswana", &GameScript::BotswanaColor, 0x7B8077FF, 4, 806},
-    {"Namibia", &GameScript::NamibiaColor, 0xB39A72FF, 3, 811},
-    {"South Africa", &GameScript::SouthAfricaColor, 0x61632DFF, 49, 817},
-    {"Lesotho", &GameScript::LesothoColor, 0xC5C791FF, 75, 825},
-    {"Eswatini", &GameScript::EswatiniColor, 0x6BBF73FF, 69, 826},
-    {"Madagascar", &GameScript::MadagascarColor, 0x3DBF3EFF, 49, 827},
-};
+// The colour fields in table order.
+#define CONQUEST_COLOR_BINDING(name, field, ...) NationBinding{&GameScript::field},
+constexpr NationBinding kBindings[kNationCount] = {CONQUEST_NATIONS(CONQUEST_COLOR_BINDING)};
+#undef CONQUEST_COLOR_BINDING
 
 }  // namespace
 
 void GameScript::BindNationTable() {
-    for (const NationRow& n : kNations) this->*n.colorField = MakeColor(n.rgba);
+    for (int32_t i = 0; i < kNationCount; ++i) this->*kBindings[i].colorField = MakeColor(kNationRows[i].rgba);
 }
 
 void GameScript::CopyNationTables() {
     for (int32_t i = 0; i < kNationCount; ++i) {
-        const NationRow& n = kNations[i];
-        NationsColors[size_t(i)] = this->*n.colorField;
+        const NationRow& n = kNationRows[i];
+        NationsColors[size_t(i)] = this->*kBindings[i].colorField;
         CountryName[size_t(i)] = n.name;
         everyFirstRegion[size_t(i)] = n.firstRegion;
-        densityPerCountry[size_t(i)] = n.density;
+        densityPerCountry[size_t(i)] = float(n.density);
     }
 }
 

@@ -84,8 +84,8 @@ void GameScript::FindRivals() {
 
 void GameScript::GenerateMilitarismPerCountry() {
     for (int32_t i = 0; i < kNationCount; ++i) militarismPerCountry[size_t(i)] = random.Range(0.01f, powerDifLimit);
-    militarismPerCountry[63] = chinaPeacefulness;
-    militarismPerCountry[66] = indiaPeacefulness;
+    militarismPerCountry[kChina] = chinaPeacefulness;
+    militarismPerCountry[kIndia] = indiaPeacefulness;
 }
 
 void GameScript::RegionsSizeCalculation() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "world/GameScript.h"
+#include "world/SavedRecruits.h"
 
 namespace conquest {
 
@@ -129,6 +130,7 @@ void GameScript::SaveGame() {
     prefs.SetInt("PeaceNum", peaceNum);
     prefs.SetFloat("timeBeforeReqruit", timeBeforeReqruit);
     prefs.SetFloat("difficulty", difficulty);
+    SaveRecruitBatch(prefs, reqruitedTroopsToBeDeployed, reqruitedTroops);
 }
 
 bool GameScript::LoadGame() {
@@ -136,6 +138,8 @@ bool GameScript::LoadGame() {
     std::string error = "the world is not set up";
     bool ok = militaryPower.size() == size_t(kNationCount) && MobilizationTokens.size() == size_t(kNationCount);
     if (ok) ok = ReadStoredGame(platform.prefs, RegN, s, error);
+    RecruitBatch batch;
+    if (ok) ok = ReadRecruitBatch(platform.prefs, batch, error);
     if (!ok) {
         platform.log.Line("saved game not loaded: " + error);
         WinText->SetText(kDamagedText);
@@ -172,6 +176,8 @@ bool GameScript::LoadGame() {
         endCam = CountriesConturs[size_t(MyColorIndex)]->WorldPosition();
     timeBeforeReqruit = s.timeBeforeReqruit;
     if (timeBeforeReqruit > 0) canBeReqruited = false;
+    reqruitedTroopsToBeDeployed = batch.waiting;
+    if (batch.stored) reqruitedTroops = batch.troops;
     peaceNum = s.peaceNum;
     difficulty = s.difficulty;
     events.Reset();

@@ -153,11 +153,9 @@ CQ_EXPORT(cq_frame) void cq_frame(float dt) {
 }
 CQ_EXPORT(cq_stand_in) int32_t cq_stand_in() { return host.standIn ? 1 : 0; }
 CQ_EXPORT(cq_quit_requested) int32_t cq_quit_requested() { return host.game && host.game->quit.requested ? 1 : 0; }
-// Leaving the page counts as quitting: save a game in play (the menu saved an open one already).
+// Leaving the page counts as quitting: a game in play is saved, the start-up world never is.
 CQ_EXPORT(cq_save_if_playing) int32_t cq_save_if_playing() {
-    if (!host.game || host.game->game->escapeMenuOpen) return 0;
-    host.game->game->SaveGame();
-    return 1;
+    return host.game && host.game->game->SaveGameInPlay() ? 1 : 0;
 }
 CQ_EXPORT(cq_state_hash) uint64_t cq_state_hash() { return host.game ? StateHash(*host.game->game) : 0; }
 // Runs a `conquest script` text on a fresh game of its own (the page's game is untouched): the
