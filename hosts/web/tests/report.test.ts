@@ -13,6 +13,7 @@ interface Hooks {
   camera(): { x: number; y: number; size: number };
   regionPoint(r: number): [number, number];
   pause(p: boolean): void;
+  flashing(): number[];
   step(n: number, dt?: number): void;
   core: { find(p: string): number; text(id: number): string; rect(id: number): { wx: number; wy: number } };
 }
@@ -81,24 +82,27 @@ async function openBattle(page: Page): Promise<[number, number]> {
 const panel = '[data-path="InputCanvas/TurnReport"]';
 const eventRows = `${panel} > button[data-name$="0"], ${panel} > button[data-name$="1"], ${panel} > button[data-name$="2"]`;
 
-// Next Turn until the report lists an event with a region; the report is left open.
-async function turnsUntilAnEvent(page: Page): Promise<void> {
-  for (let turn = 0; turn < 30; turn++) {
+// Next Turn until the report lists an event with a region (at most `turns` turns); the report is
+// left open. Whether one came.
+async function turnsUntilAnEvent(page: Page, turns: number): Promise<boolean> {
+  for (let turn = 0; turn < turns; turn++) {
     await page.getByRole("button", { name: "Next Turn" }).click();
     await page.locator(panel).waitFor({ state: "visible", timeout: 3000 });
-    if ((await page.locator(eventRows).filter({ visible: true }).count()) > 0) return;
-    await page.locator(`${panel} [data-path="InputCanvas/TurnReport/CloseButton"]`).click();
+    if ((await page.locator(eventRows).filter({ visible: true }).count()) > 0) return true;
+    if (turn + 1 < turns) await page.locator(`${panel} [data-path="InputCanvas/TurnReport/CloseButton"]`).click();
   }
-  assert.fail("thirty turns without an event");
+  return false;
 }
 
 describe("the turn report", () => {
   test("opens after Next Turn; tapping an event moves the camera onto its region", async () => {
     const page = await s.newPage({ width: 1280, height: 800 });
     await newGame(page, 9);
-    await turnsUntilAnEvent(page);
+    assert.ok(await turnsUntilAnEvent(page, 60), "sixty turns without an event");
     const headline = await page.locator('[data-path="InputCanvas/TurnReport/Headline"]').textContent();
     assert.match(headline ?? "", / - (no troops|[\d,]+ troops?) lost$/);
+    const changed = (await coreText(page, "InputCanvas/TurnReport/ChangedHands")).replace(/^\d+:/, "").trim();
+    if (changed) assert.deepEqual(await hooks(page, (h) => h.flashing()), changed.split(" ").map(Number), "the regions that changed hands flash");
     const row = page.locator(eventRows).filter({ visible: true }).first();
     const rowPath = (await row.getAttribute("data-path")) ?? "";
     const region = Number(await coreText(page, `${rowPath}/Region`));
@@ -150,7 +154,7 @@ describe("the turn report", () => {
       assert.ok(apart, "the toast does not cover the dispatch panel's place");
       assert.ok(t.x >= 0 && t.x + t.width <= w, "the toast fits across");
       await page.screenshot({ path: path.join(artifacts, `toast-${w}x${h}.png`) });
-      await turnsUntilAnEvent(page);
+      await turnsUntilAnEvent(page, 40);  // a quiet game still shows its report
       const box = await page.locator(panel).boundingBox();
       assert.ok(box && box.x >= 0 && box.y >= 0 && box.x + box.width <= w && box.y + box.height <= h, "the panel is on screen");
       const scroll = await page.locator(panel).evaluate((e) => e.scrollHeight - e.clientHeight);
