@@ -1,11 +1,17 @@
-// The end-of-turn sequence on the game's map (the stand-in grid until the baked map exists):
-// one seeded game, turns 100 to 300, one repetition per turn, so the median aggregate is the
-// median over those turns. The literal predicates play the same turns of the same game (the
-// two give equal states, which the tests prove), so the two medians compare like with like.
+// The end-of-turn sequence on the game's map in three seeded games: the light one (the idle
+// player soon wiped out, difficulty falling to 1), a strong player holding 300 regions at
+// difficulty 100, and an empire of 500 regions from the first turn. Each plays turns 100 to 300;
+// every turn is followed by a bare loop of as many draws of the same generator as the turn made,
+// so the two medians face the same load, and `ratio` is the turn's median over the loop's.
+// `ratio_const` compares with a loop of one constant span (the cheapest draw there is).
+// BM_EndOfTurnLiteral plays the light game on the literal predicates.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "Host.h"
 #include "drive/Sim.h"
@@ -16,9 +22,15 @@ namespace {
 constexpr int kWarmUpTurns = 100;
 constexpr int kMeasuredTurns = 200;
 constexpr uint64_t kSeed = 1;
+constexpr int32_t kStrongRegions = 300;
+constexpr int32_t kEmpireRegions = 500;
 
-struct BenchGame {
-    explicit BenchGame(bool literal) {
+enum class Scenario { kLight, kStrongPlayer, kEmpire };
+
+const MapData& GameMap() {
+    static MapData map;
+    static bool loaded = false;
+    if (!loaded) {
         std::string error;
         bool standIn = false;
         if (!LoadGameMap(map, error, "", &standIn)) {
@@ -26,39 +38,119 @@ struct BenchGame {
             std::abort();
         }
         if (standIn) std::fprintf(stderr, "TurnBench: no baked map, using the stand-in grid\n");
-        h = std::make_unique<HeadlessGame>(map, prefs, kSeed);
+        loaded = true;
+    }
+    return map;
+}
+
+// The player holds the first regions up to `count` (its own kept), difficulty follows.
+void HoldRegions(GameScript& g, int32_t count) {
+    int32_t held = g.RegionsOccupied(g.MyColor);
+    for (int32_t r = 0; r < g.RegN && held < count; ++r)
+        if (!g.RegionIs(r, g.MyColor)) {
+            g.PaintRegion(r, g.MyColor);
+            ++held;
+        }
+    g.FindRivals();
+    g.difficulty = 100;
+}
+
+struct BenchGame {
+    BenchGame(Scenario s, bool literal) : scenario(s) {
+        h = std::make_unique<HeadlessGame>(GameMap(), prefs, kSeed);
         h->game->Start();
         GameScript& g = *h->game->game;
         BeginSelfPlay(g, 0);
-        for (int t = 0; t < kWarmUpTurns; ++t) g.NextTurn();
+        if (s == Scenario::kEmpire) {
+            const Color empire = g.NationsColors[size_t(kSeed % kNationCount)];
+            for (int32_t r = 0; r < g.RegN && r < kEmpireRegions; ++r)
+                if (!g.RegionIs(r, g.MyColor)) g.PaintRegion(r, empire);
+            g.FindRivals();
+        }
+        for (int t = 0; t < kWarmUpTurns; ++t) Turn();
 #if !CONQUEST_LITERAL
         g.literalPredicates = literal;
 #else
         (void)literal;
 #endif
     }
-    MapData map;
+    // The idle strong player would lose its land; it is handed back before every turn, untimed.
+    void Prepare() {
+        if (scenario == Scenario::kStrongPlayer) HoldRegions(*h->game->game, kStrongRegions);
+    }
+    void Turn() {
+        Prepare();
+        h->game->game->NextTurn();
+    }
+    Scenario scenario;
     MemoryPreferenceStore prefs;
     std::unique_ptr<HeadlessGame> h;
 };
 
-void EndOfTurn(benchmark::State& state, bool literal) {
-    static std::unique_ptr<BenchGame> games[2];
-    std::unique_ptr<BenchGame>& game = games[literal ? 1 : 0];
-    if (!game) game = std::make_unique<BenchGame>(literal);
-    GameScript& g = *game->h->game->game;
-    for (auto _ : state) g.NextTurn();
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void BM_EndOfTurn(benchmark::State& state) { EndOfTurn(state, false); }
-void BM_EndOfTurnLiteral(benchmark::State& state) { EndOfTurn(state, true); }
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
-BENCHMARK(BM_EndOfTurn)->Iterations(1)->Repetitions(kMeasuredTurns)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EndOfTurnLiteral)
-    ->Iterations(1)
-    ->Repetitions(kMeasuredTurns)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+// `draws` draws of span `span`, the span hidden from the compiler: a draw as the rules make it.
+double BareLoopMs(Random& rng, uint64_t draws, int32_t span) {
+    benchmark::DoNotOptimize(span);
+    int32_t sink = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (uint64_t i = 0; i < draws; ++i) sink += rng.Range(0, span);
+    benchmark::DoNotOptimize(sink);
+    return MsSince(start);
+}
+
+double ConstantSpanLoopMs(Random& rng, uint64_t draws) {
+    int32_t sink = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (uint64_t i = 0; i < draws; ++i) sink += rng.Range(0, 3);
+    benchmark::DoNotOptimize(sink);
+    return MsSince(start);
+}
+
+void EndOfTurn(benchmark::State& state, Scenario scenario, bool literal) {
+    BenchGame game(scenario, literal);
+    GameScript& g = *game.h->game->game;
+    Random bare(kSeed + 1);
+    std::vector<double> turnMs, loopMs, constMs, draws, walks;
+    for (auto _ : state) {
+        for (int t = 0; t < kMeasuredTurns; ++t) {
+            game.Prepare();
+            const uint64_t before = g.random.Draws();
+            const auto start = std::chrono::steady_clock::now();
+            g.NextTurn();
+            turnMs.push_back(MsSince(start));
+            const uint64_t n = g.random.Draws() - before;
+            draws.push_back(double(n));
+            loopMs.push_back(BareLoopMs(bare, n, 10));
+            constMs.push_back(ConstantSpanLoopMs(bare, n));
+        }
+    }
+    const double turn = Median(turnMs), loop = Median(loopMs), constant = Median(constMs);
+    state.counters["turn_ms"] = turn;
+    state.counters["draws"] = Median(draws);
+    state.counters["loop_ms"] = loop;
+    state.counters["ratio"] = loop > 0 ? turn / loop : 0;
+    state.counters["ratio_const"] = constant > 0 ? turn / constant : 0;
+    state.counters["player_regions"] = g.RegionsOccupied(g.MyColor);
+}
+
+void BM_EndOfTurnLight(benchmark::State& state) { EndOfTurn(state, Scenario::kLight, false); }
+void BM_EndOfTurnStrongPlayer(benchmark::State& state) { EndOfTurn(state, Scenario::kStrongPlayer, false); }
+void BM_EndOfTurnEmpire(benchmark::State& state) { EndOfTurn(state, Scenario::kEmpire, false); }
+void BM_EndOfTurnLiteral(benchmark::State& state) { EndOfTurn(state, Scenario::kLight, true); }
+
+BENCHMARK(BM_EndOfTurnLight)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndOfTurnStrongPlayer)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndOfTurnEmpire)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndOfTurnLiteral)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace conquest

@@ -202,8 +202,8 @@ TEST(Script, FieldTableCoversTheWholeStateRecord) {
         text = std::regex_replace(text, std::regex("<[^<>]*>|\\{[^{}]*\\}|\\[[^\\[\\]]*\\]"), "");
     }
     // Behaviours and derived caches, not state.
-    const std::set<std::string> skipped = {"buttonSelects", "cameraController", "visibleMark", "detailPaths",
-                                          "derived", "literalPredicates"};
+    const std::set<std::string> skipped = {"buttonSelects", "cameraController", "visibleMark", "walkMark",
+                                          "detailPaths",   "derived",          "literalPredicates"};
     const std::vector<std::string> names = StateFieldNames();
     const std::set<std::string> table(names.begin(), names.end());
     EXPECT_EQ(table.size(), names.size()) << "a field is listed twice";

@@ -10,6 +10,7 @@
 
 #include "Host.h"
 #include "drive/Sim.h"
+#include "drive/TurnTiming.h"
 #include "info/TurnReport.h"
 #include "shell/StateHash.h"
 #include "Verbs.h"
@@ -31,22 +32,6 @@ void Progress(int done, int total) {
                  kWidth - filled, "", done, total);
     if (done == total) std::fprintf(stderr, "\n");
     std::fflush(stderr);
-}
-
-// The value at fraction q of the sorted durations (nearest rank).
-double Quantile(std::vector<double> sorted, double q) {
-    if (sorted.empty()) return 0;
-    std::sort(sorted.begin(), sorted.end());
-    size_t rank = size_t(q * double(sorted.size()) + 0.999999);
-    rank = std::clamp(rank, size_t(1), sorted.size());
-    return sorted[rank - 1];
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 }  // namespace
@@ -121,8 +106,9 @@ int VerbSim(int argc, char** argv) {
     if (lostAt >= 0) std::printf("You lost your last region in turn %lld; the world played on.\n", (long long)lostAt);
     if (wonAt >= 0) std::printf("You held every region in turn %lld.\n", (long long)wonAt);
     std::printf("Difficulty: %g   state hash: %016llx\n", double(g.difficulty), (unsigned long long)FullStateHash(g));
-    std::printf("turns=%lld median_ms=%.3f p95_ms=%.3f max_ms=%.3f\n", (long long)turns, Median(ms),
-                Quantile(ms, 0.95), ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
+    const TurnTimes times = SummariseTurns(ms);
+    std::printf("turns=%lld measured=%d-%d median_ms=%.3f p95_ms=%.3f max_ms=%.3f\n", (long long)turns, times.first,
+                times.last, times.medianMs, times.p95Ms, times.maxMs);
     return 0;
 }
 

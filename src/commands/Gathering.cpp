@@ -3,29 +3,36 @@
 
 namespace conquest {
 
+// One step of the walk: walkMark holds who is listed, so the check costs one read, not a search.
 void GameScript::AddRegionsToNeighboursList(int32_t targetRegion, int32_t initialRegion) {
     std::vector<int32_t>& list = allNeighbouringRegions;
-    auto listed = [&list](int32_t n) {
-        for (int32_t x : list)
-            if (x == n) return true;
-        return false;
-    };
-    if (RegionIs(initialRegion, MyColor)) {
-        // The player's territory is read from the Rival flags, as of the last FindRivals.
-        for (int32_t n : Territory[size_t(targetRegion)])
-            if (!listed(n) && n != initialRegion && !Rival[size_t(n)]) list.push_back(n);
-    } else {
-        Tint start = RegionTint(initialRegion);
-        for (int32_t n : Territory[size_t(targetRegion)])
-            if (!listed(n) && TintEquals(RegionTint(n), start) && n != initialRegion) list.push_back(n);
+    uint8_t* listed = walkMark.data();
+    // The player's territory is read from the Rival flags, as of the last FindRivals.
+    const bool players = TintIs(initialRegion, MyColor);
+    // An exact start tint: an exact neighbour joins when its colour bytes are the start's.
+    const bool exact = UseIndexes() && derived.exact[size_t(initialRegion)];
+    const Color own = exact ? derived.color[size_t(initialRegion)] : Color{};
+    for (int32_t n : Territory[size_t(targetRegion)]) {
+        if (listed[size_t(n)] || n == initialRegion) continue;
+        const bool joins = players                          ? !Rival[size_t(n)]
+                           : exact && derived.exact[size_t(n)] ? derived.color[size_t(n)] == own
+                                                               : SameTint(n, initialRegion);
+        if (!joins) continue;
+        listed[size_t(n)] = 1;
+        list.push_back(n);
     }
 }
 
 void GameScript::PopulateConnectedRegionsList(int32_t targetRegion) {
     allNeighbouringRegions.clear();
+    if (walkMark.size() != size_t(RegN)) {
+        walkMark.assign(size_t(RegN), 0);
+        allNeighbouringRegions.reserve(size_t(RegN));
+    }
     AddRegionsToNeighboursList(targetRegion, targetRegion);
     for (size_t k = 0; k < allNeighbouringRegions.size(); ++k)
         AddRegionsToNeighboursList(allNeighbouringRegions[k], targetRegion);
+    for (int32_t r : allNeighbouringRegions) walkMark[size_t(r)] = 0;
 }
 
 void GameScript::GatherNearbyTroops(int32_t targetRegion) {

@@ -5,12 +5,6 @@
 
 namespace conquest {
 
-static constexpr float kColorEpsilon = 9.9999994e-11f;
-
-Tint ToTint(Color c) {
-    return Tint{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-}
-
 static uint8_t ChannelToByte(float v) {
     if (!(v > 0.0f)) v = 0.0f;  // also maps NaN to 0
     if (v > 1.0f) v = 1.0f;
@@ -20,13 +14,6 @@ static uint8_t ChannelToByte(float v) {
 Color ToColor(Tint t) {
     return Color{ChannelToByte(t.r), ChannelToByte(t.g), ChannelToByte(t.b), ChannelToByte(t.a)};
 }
-
-bool TintEquals(Tint a, Tint b) {
-    float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
-    return dr * dr + dg * dg + db * db + da * da < kColorEpsilon;
-}
-
-bool TintEquals(Tint t, Color c) { return TintEquals(t, ToTint(c)); }
 
 uint32_t ToRgba(Color c) { return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a; }
 

@@ -11,8 +11,25 @@ public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
 
-    // [min, max); min when max <= min.
-    int32_t Range(int32_t min, int32_t max);
+    // [min, max); min when max <= min. Inline, so a constant span needs no division.
+    int32_t Range(int32_t min, int32_t max) {
+        ++draws_;
+        if (max <= min) {
+            Next();  // a draw is a draw, whatever its range
+            return min;
+        }
+        const uint32_t span = uint32_t(int64_t(max) - int64_t(min));
+        // Rejection keeps the draw exactly uniform: values from 2^32 - (2^32 mod span) on are drawn
+        // again. That tail is shorter than span, so the remainder is only needed near the top.
+        uint32_t x;
+        for (;;) {
+            x = Next();
+            if (x <= ~span) break;
+            const uint32_t tail = (0u - span) % span;  // 2^32 mod span
+            if (tail == 0 || x < 0u - tail) break;
+        }
+        return int32_t(int64_t(min) + int64_t(x % span));
+    }
     // [min, max], both ends reachable.
     float Range(float min, float max);
 
@@ -20,7 +37,14 @@ public:
     uint64_t State() const { return state_; }
 
 private:
-    uint32_t Next();
+    // PCG32 (XSH RR): small, fast and the same on every target.
+    uint32_t Next() {
+        uint64_t old = state_;
+        state_ = old * 6364136223846793005ULL + inc_;
+        uint32_t xorshifted = uint32_t(((old >> 18u) ^ old) >> 27u);
+        uint32_t rot = uint32_t(old >> 59u);
+        return (xorshifted >> rot) | (xorshifted << ((32 - rot) & 31));
+    }
     uint64_t state_ = 0, inc_ = 0;
     uint64_t draws_ = 0;
 };

@@ -9,18 +9,47 @@ namespace conquest {
 
 namespace {
 
-// The first region from `from` on that nation n holds, read live from its bit set; RegN if none.
-int32_t NextHeld(const DerivedIndexes& d, int32_t n, int32_t from) {
-    if (from >= d.regionCount) return d.regionCount;
-    const uint64_t* words = d.held.data() + size_t(n) * size_t(d.words);
-    int32_t w = from / 64;
-    uint64_t bits = words[w] & (~uint64_t(0) << (uint32_t(from) % 64));
-    while (bits == 0) {
-        if (++w >= d.words) return d.regionCount;
-        bits = words[w];
+// How one nation's passes find its regions and spare the player's allies, chosen once per nation:
+// over the derived indexes (its regions read live from its bit set, the player's test and the
+// alliance test folded into two flags, as its regions are its colour's), or by the literal scans.
+class NationPass {
+public:
+    NationPass(const GameScript& g, int32_t N) : g_(g), N_(N), colour_(g.NationsColors[size_t(N)]) {
+        indexed_ = g.UseIndexes() && g.derived.distinctColors;
+        players_ = colour_ == g.MyColor;
+        playersAlly_ = g.IsAlly(colour_, g.MyColor);
     }
-    return w * 64 + __builtin_ctzll(bits);
-}
+    // A nation only gains regions during its own passes, so one without any stays idle.
+    bool Idle() const { return indexed_ && g_.derived.regions[size_t(N_)] == 0; }
+    // The first region from `from` on that the nation holds as it stands now; RegN if none.
+    int32_t NextHeld(int32_t from) const {
+        if (indexed_) return NextSet(from);
+        while (from < g_.RegN && !g_.RegionIs(from, colour_)) ++from;
+        return from;
+    }
+    bool PlayersSource(int32_t r) const { return indexed_ ? players_ : g_.RegionIs(r, g_.MyColor); }
+    bool Spared(int32_t r, int32_t j) const {
+        return indexed_ ? playersAlly_ && g_.ColorOf(j) == g_.MyColor : g_.IsAlly(g_.RegionColor(r), g_.RegionColor(j));
+    }
+
+private:
+    int32_t NextSet(int32_t from) const {
+        const DerivedIndexes& d = g_.derived;
+        if (from >= d.regionCount) return d.regionCount;
+        const uint64_t* words = d.held.data() + size_t(N_) * size_t(d.words);
+        int32_t w = from / 64;
+        uint64_t bits = words[w] & (~uint64_t(0) << (uint32_t(from) % 64));
+        while (bits == 0) {
+            if (++w >= d.words) return d.regionCount;
+            bits = words[w];
+        }
+        return w * 64 + __builtin_ctzll(bits);
+    }
+    const GameScript& g_;
+    int32_t N_;
+    Color colour_;
+    bool indexed_, players_, playersAlly_;
+};
 
 }  // namespace
 
@@ -35,29 +64,16 @@ void GameScript::AITurn() {
     }
 
     for (int32_t N : shuffledCountriesList) {
-        const Color colour = NationsColors[size_t(N)];
+        const NationPass nation(*this, N);
+        if (nation.Idle()) continue;
         const int32_t passes =
             int32_t(std::clamp(float(rounds) / militarismPerCountry[size_t(N)], 1.0f, 9.0f));
-        if (UseIndexes() && derived.distinctColors) {
-            // A nation only gains regions during its own passes, so one without any stays idle.
-            if (derived.regions[size_t(N)] == 0) continue;
-            // Its regions are its colour's: the player's test and the alliance test fold into two flags.
-            const bool players = colour == MyColor;
-            const bool playersAlly = IsAlly(colour, MyColor);
-            for (int32_t pass = 0; pass < passes; ++pass)
-                for (int32_t r = NextHeld(derived, N, 0); r < RegN; r = NextHeld(derived, N, r + 1)) {
-                    if (!Rival[size_t(r)] || players) continue;
-                    for (int32_t j : Territory[size_t(r)])
-                        if (!(playersAlly && ColorOf(j) == MyColor)) AIAttack(r, j);
-                }
-            continue;
-        }
         for (int32_t pass = 0; pass < passes; ++pass)
-            for (int32_t r = 0; r < RegN; ++r) {
-                if (!Rival[size_t(r)] || !RegionIs(r, colour)) continue;
+            for (int32_t r = nation.NextHeld(0); r < RegN; r = nation.NextHeld(r + 1)) {
+                if (!Rival[size_t(r)]) continue;
                 for (int32_t j : Territory[size_t(r)]) {
-                    if (RegionIs(r, MyColor)) continue;
-                    if (!IsAlly(RegionColor(r), RegionColor(j))) AIAttack(r, j);
+                    if (nation.PlayersSource(r)) continue;
+                    if (!nation.Spared(r, j)) AIAttack(r, j);
                 }
             }
     }

@@ -8,7 +8,7 @@ namespace conquest {
 
 void GameScript::GenerateAttack(int32_t FromRegion, int32_t ToRegion) {
     const size_t s = size_t(FromRegion), t = size_t(ToRegion);
-    float Q = RegionIs(FromRegion, MyColor) ? 0.0f : std::clamp(difficulty / 100, 0.0f, 1.0f);
+    float Q = TintIs(FromRegion, MyColor) ? 0.0f : std::clamp(difficulty / 100, 0.0f, 1.0f);
     float a = RegStronghold[s] ? 0.9f : Q;
     troopsToLeave = random.Range(a * a * 0.5f, a * 0.5f);
     int32_t m = RegStronghold[t] ? random.Range(strongholdMin, strongholdMax) : 1;
@@ -41,7 +41,7 @@ void GameScript::GenerateAttack(int32_t FromRegion, int32_t ToRegion) {
         return;
     }
 
-    if (RegionIs(ToRegion, RegNativeColor[t])) {
+    if (TintIs(ToRegion, RegNativeColor[t])) {
         int32_t native = ColorToNationID(RegNativeColor[t]);
         if (native != kNoNation) MobilizationTokens[size_t(native)] += 1;
     }

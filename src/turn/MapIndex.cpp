@@ -80,6 +80,7 @@ void Build(DerivedIndexes& d, const GameScript& g) {
     d.foreign.assign(size_t(n), 0);
     d.rival.assign(size_t(n), 0);
     d.held.assign(size_t(kNationCount) * size_t(d.words), 0);
+    d.safe.assign(size_t(n), DerivedIndexes::kUnknown);
     for (int32_t r = 0; r < n; ++r) {
         ReadRegion(d, g, r);
         d.rival[size_t(r)] = size_t(r) < g.Rival.size() && g.Rival[size_t(r)];
@@ -113,6 +114,10 @@ void GameScript::NoteTintChanged(int32_t r) {
     Count(derived, r, -1);
     ReadRegion(derived, *this, r);
     Count(derived, r, +1);
+    derived.safe[size_t(r)] = DerivedIndexes::kUnknown;
+    if (size_t(r) < Territory.size())
+        for (int32_t n : Territory[size_t(r)])
+            if (n >= 0 && n < derived.regionCount) derived.safe[size_t(n)] = DerivedIndexes::kUnknown;
 }
 
 void GameScript::NoteRivalsChanged() {
@@ -130,7 +135,16 @@ bool GameScript::DerivedIndexesInStep() const {
     if (kLiteralBuild) return true;
     DerivedIndexes fresh;
     Build(fresh, *this);
-    return Same(derived, fresh, *this);
+    if (!Same(derived, fresh, *this)) return false;
+    // Every remembered safety answer is the one asked afresh (under the empire it was taken for).
+    if (!derived.built || derived.safeEmpireEmerging != empireEmerging || derived.safeEmpireColor != EmpireColor)
+        return true;
+    for (int32_t r = 0; r < derived.regionCount; ++r) {
+        const uint8_t known = derived.safe[size_t(r)];
+        if (known == DerivedIndexes::kUnknown) continue;
+        if ((known == DerivedIndexes::kSafe) != RegionSafeAfresh(r)) return false;
+    }
+    return true;
 }
 
 }  // namespace conquest

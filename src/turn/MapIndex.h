@@ -56,6 +56,13 @@ struct DerivedIndexes {
     std::vector<uint8_t> rival;    // Rival as last noted by FindRivals
     std::vector<uint64_t> held;    // nation n holds region r: bit r % 64 of word n * words + r / 64
     std::array<int32_t, kNations> regions{}, rivalRegions{}, foreignRegions{}, foreignRivalRegions{};
+    // IsRegionSafe as last answered: kUnknown, kSafe or kUnsafe. A region's answer reads its own
+    // tint and those of the rows listing it, so a tint change at r forgets r and the regions r's
+    // row lists; a change of the empire (or of whether one emerges) forgets every answer.
+    static constexpr uint8_t kUnknown = 0, kSafe = 1, kUnsafe = 2;
+    mutable std::vector<uint8_t> safe;
+    mutable bool safeEmpireEmerging = false;
+    mutable Color safeEmpireColor{};
 };
 
 }  // namespace conquest

@@ -1,5 +1,7 @@
 // Map predicates the computer nations and the difficulty rules ask about. Each has its literal
 // form (a scan of the map) and, over the derived indexes, a fast form with the same answers.
+#include <algorithm>
+
 #include "world/GameScript.h"
 
 namespace conquest {
@@ -34,30 +36,41 @@ bool GameScript::IsPeaceFulNation(Color RegColor) const {
 
 bool GameScript::IsRegionSafe(int32_t RegID) const {
     if (UseIndexes()) {
-        const int32_t* it = derived.listedBy.data() + derived.listedByStart[size_t(RegID)];
-        const int32_t* end = derived.listedBy.data() + derived.listedByStart[size_t(RegID) + 1];
-        if (!empireEmerging && derived.exact[size_t(RegID)]) {
-            // The common case in one tight loop: exact tints are equal when their bytes are.
-            const Color own = derived.color[size_t(RegID)];
-            for (; it != end; ++it)
-                if (!(derived.exact[size_t(*it)] ? derived.color[size_t(*it)] == own : Friendly(*it, RegID)))
-                    return false;
-            return true;
+        if (derived.safeEmpireEmerging != empireEmerging || derived.safeEmpireColor != EmpireColor) {
+            std::fill(derived.safe.begin(), derived.safe.end(), DerivedIndexes::kUnknown);
+            derived.safeEmpireEmerging = empireEmerging;
+            derived.safeEmpireColor = EmpireColor;
         }
-        if (empireEmerging) {
-            const Color E = EmpireColor;
-            const bool own = TintIs(RegID, E);
-            for (; it != end; ++it)
-                if ((derived.exact[size_t(*it)] ? derived.color[size_t(*it)] == E : RegionIs(*it, E)) != own) return false;
-            return true;
-        }
-        for (; it != end; ++it)
-            if (!Friendly(*it, RegID)) return false;
-        return true;
+        uint8_t& known = derived.safe[size_t(RegID)];
+        if (known == DerivedIndexes::kUnknown)
+            known = RegionSafeAfresh(RegID) ? DerivedIndexes::kSafe : DerivedIndexes::kUnsafe;
+        return known == DerivedIndexes::kSafe;
     }
     for (int32_t i = 0; i < RegN; ++i)
         for (int32_t n : Territory[size_t(i)])
             if (n == RegID && !Friendly(i, RegID)) return false;
+    return true;
+}
+
+bool GameScript::RegionSafeAfresh(int32_t RegID) const {
+    const int32_t* it = derived.listedBy.data() + derived.listedByStart[size_t(RegID)];
+    const int32_t* end = derived.listedBy.data() + derived.listedByStart[size_t(RegID) + 1];
+    if (!empireEmerging && derived.exact[size_t(RegID)]) {
+        // The common case in one tight loop: exact tints are equal when their bytes are.
+        const Color own = derived.color[size_t(RegID)];
+        for (; it != end; ++it)
+            if (!(derived.exact[size_t(*it)] ? derived.color[size_t(*it)] == own : Friendly(*it, RegID))) return false;
+        return true;
+    }
+    if (empireEmerging) {
+        const Color E = EmpireColor;
+        const bool own = TintIs(RegID, E);
+        for (; it != end; ++it)
+            if ((derived.exact[size_t(*it)] ? derived.color[size_t(*it)] == E : RegionIs(*it, E)) != own) return false;
+        return true;
+    }
+    for (; it != end; ++it)
+        if (!Friendly(*it, RegID)) return false;
     return true;
 }
 

@@ -91,7 +91,7 @@ float GameScript::TimeElapsed() {
 void GameScript::GrowArmies() {
     for (int32_t r = 0; r < RegN; ++r) {
         const size_t i = size_t(r);
-        const bool nativeHeld = RegionIs(r, RegNativeColor[i]);
+        const bool nativeHeld = TintIs(r, RegNativeColor[i]);
         int32_t bonus = 1;
         if (nativeHeld) {
             int32_t native = ColorToNationID(RegNativeColor[i]);
@@ -118,7 +118,7 @@ void GameScript::PrintArmies() {
 void GameScript::DetectGameOver() {
     int32_t held = 0, notHeld = 0;
     for (int32_t r = 0; r < RegN; ++r) {
-        if (RegionIs(r, MyColor)) ++held;
+        if (TintIs(r, MyColor)) ++held;
         else ++notHeld;
     }
     if (held == RegN) youWon = true;

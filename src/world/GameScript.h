@@ -136,6 +136,7 @@ public:
     int32_t allyCost = 0;
     Color allyTargetColor{0, 0, 0, 0};
     std::vector<int32_t> allNeighbouringRegions;  // result of the last territory walk
+    std::vector<uint8_t> walkMark;  // scratch of the walk: 1 while a region is listed, all 0 between walks
     int32_t reqruitNum = 0;
     int32_t reqruitedTroops = 0;
     bool reqruitedTroopsToBeDeployed = false;
@@ -376,6 +377,7 @@ public:
     int32_t AggresiveBySize(int32_t RegID) const;
     bool IsPeaceFulNation(Color RegColor) const;
     bool IsRegionSafe(int32_t RegID) const;
+    bool RegionSafeAfresh(int32_t RegID) const;  // over the indexes, not remembered
     bool IsRegionOutnumbered(int32_t RegID) const;
     int32_t RegionsOccupied(Color RegColor) const;
     bool PlayerIsEmire() const;

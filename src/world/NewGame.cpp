@@ -67,7 +67,7 @@ void GameScript::StartupArmies() {
 
 int32_t GameScript::JackpotArmyMultiplier(int32_t regID, bool isStartup) {
     if (isStartup) return random.Range(0, RegN / 10) == 1 ? 10 : 1;
-    if (RegionIs(regID, EmpireColor)) return 1;
+    if (TintIs(regID, EmpireColor)) return 1;
     return random.Range(0, RegN) == 1 ? 10 : 1;
 }
 
@@ -78,7 +78,7 @@ void GameScript::NativeColors() {
 }
 
 void GameScript::FindRivals() {
-    for (int32_t r = 0; r < RegN; ++r) Rival[size_t(r)] = !RegionIs(r, MyColor);
+    for (int32_t r = 0; r < RegN; ++r) Rival[size_t(r)] = !TintIs(r, MyColor);
     NoteRivalsChanged();
 }
 

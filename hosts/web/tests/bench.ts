@@ -58,13 +58,14 @@ try {
       `(${(1000 / med).toFixed(1)} fps), 95th percentile ${p95.toFixed(2)} ms (5th percentile fps ${(1000 / p95).toFixed(1)})`,
   );
 
-  // The end-of-turn sequence, as `conquest sim --seed 1 --turns 200` times it natively.
-  const TURNS = Number(process.env.TURNS ?? 200);
+  // The end-of-turn sequence, as `conquest sim --seed 1 --turns 300` times it natively: median
+  // and 95th percentile over turns 100 to 300.
+  const TURNS = Number(process.env.TURNS ?? 300);
   const turn = await page.evaluate((turns) => {
     const c = (window as unknown as { conquest: { core: { x: { cq_bench_turns(s: number, t: number, n: number): number }; f32(p: number, n: number): Float32Array } } }).conquest;
     return [...c.core.f32(c.core.x.cq_bench_turns(1, turns, 0), 3)];
   }, TURNS);
-  console.log(`end of turn in the browser: turns=${TURNS} median_ms=${turn[0].toFixed(3)} p95_ms=${turn[1].toFixed(3)} max_ms=${turn[2].toFixed(3)}`);
+  console.log(`end of turn in the browser: turns=${TURNS} measured=${TURNS >= 100 ? 100 : 1}-${Math.min(TURNS, 300)} median_ms=${turn[0].toFixed(3)} p95_ms=${turn[1].toFixed(3)} max_ms=${turn[2].toFixed(3)}`);
 } finally {
   await s.close();
 }

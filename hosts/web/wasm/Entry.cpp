@@ -12,6 +12,7 @@
 #include "WebServices.h"
 #include "drive/Script.h"
 #include "drive/Sim.h"
+#include "drive/TurnTiming.h"
 #include "platform/RecordPreferences.h"
 #include "shell/DemoAds.h"
 #include "shell/Game.h"
@@ -184,10 +185,10 @@ CQ_EXPORT(cq_bench_turns) const float* cq_bench_turns(uint32_t seed, int32_t tur
         PlayTurn(self.g(), false);
         ms.push_back(double(host.clock.MonotonicMicros() - start) / 1000.0);
     }
-    std::sort(ms.begin(), ms.end());
-    host.scratch[0] = float(ms[ms.size() / 2]);
-    host.scratch[1] = float(ms[std::min(ms.size() - 1, ms.size() * 95 / 100)]);
-    host.scratch[2] = float(ms.back());
+    const TurnTimes times = SummariseTurns(ms);
+    host.scratch[0] = float(times.medianMs);
+    host.scratch[1] = float(times.p95Ms);
+    host.scratch[2] = float(times.maxMs);
     return host.scratch;
 }
 
