@@ -34,14 +34,14 @@ bench: deps
 	cmake --build build/release -j $(JOBS)
 	build/release/conquest_bench --benchmark_min_time=0.2
 
-# Bakes content/world.map from the geodata; `make map RENDER=1` also writes build/map-low.png and
-# build/map-high.png for review.
+# Bakes content/world.map from the geodata; `make map RENDER=1` also writes build/map-low.png,
+# build/map-high.png and close views (build/view-*.png) for review.
 GEODATA ?= ../shared/geodata
 map: deps
 	cmake --preset release >/dev/null
 	cmake --build build/release -j $(JOBS) --target mapgen
 	build/release/tools/mapgen/mapgen --geodata $(GEODATA) --out content/world.map \
-	  $(if $(RENDER),--render-low build/map-low.png --render-high build/map-high.png)
+	  $(if $(RENDER),--render-low build/map-low.png --render-high build/map-high.png --render-views build)
 
 # The background loop: synthesised by tools/soundgen, encoded with Debian's oggenc.
 sound: deps

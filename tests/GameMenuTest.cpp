@@ -49,7 +49,7 @@ TEST(GameMenu, OpenAndCloseByButtonSaveOnlyAGameInPlay) {
     ASSERT_TRUE(w.game->Click(kMenuButton));  // opening saves the game
     ExpectMenuShown(g, true);
     EXPECT_FALSE(g.WinText->ActiveSelf());
-    EXPECT_EQ(w.prefs.Values().size(), kSavedKeyCount);
+    EXPECT_EQ(FormatKeys(w.prefs.Values()), kSavedKeyCount);
     EXPECT_EQ(w.prefs.GetInt("MyColorIndex"), 23);
 
     w.prefs.ClearDirty();
@@ -100,7 +100,7 @@ TEST(GameMenu, EscapeClosesTheDispatchPanelAndLeavesTheMenuClosed) {
     // Without the panel, Escape opens (saving) and closes the menu; no key, no change.
     PressEscape(w);
     ExpectMenuShown(g, true);
-    EXPECT_EQ(w.prefs.Values().size(), kSavedKeyCount);
+    EXPECT_EQ(FormatKeys(w.prefs.Values()), kSavedKeyCount);
     w.game->input.BeginFrame(1.0f / 60);
     g.EscapeButtonPress();
     ExpectMenuShown(g, true);

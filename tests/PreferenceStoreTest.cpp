@@ -16,6 +16,7 @@
 #include <limits>
 #include <sstream>
 
+#include "info/GameRecord.h"
 #include "FilePreferences.h"
 #include "platform/RecordPreferences.h"
 
@@ -323,7 +324,9 @@ TEST(HeadlessSession, TerminatedProcessSavesItsGame) {
     FilePreferenceStore saved(path);
     std::string error;
     ASSERT_TRUE(saved.Open(error)) << error;
-    EXPECT_EQ(saved.Values().size(), 3140u + 2);  // and the waiting recruit batch's two
+    size_t formatKeys = 0;
+    for (const auto& kv : saved.Values()) formatKeys += !IsRecordKey(kv.first);
+    EXPECT_EQ(formatKeys, 3140u + 2);  // and the waiting recruit batch's two
     EXPECT_EQ(saved.GetInt("MyColorIndex"), 23);
 }
 

@@ -41,7 +41,7 @@ TEST(SaveGame, WritesExactlyTheKeysAndTypesOfTheFormat) {
     expected["reqruitedTroops"] = false;
 
     const auto& values = w.prefs.Values();
-    EXPECT_EQ(values.size(), kSavedKeyCount);
+    EXPECT_EQ(FormatKeys(values), kSavedKeyCount);
     for (const auto& [key, isFloat] : expected) {
         auto it = values.find(key);
         ASSERT_NE(it, values.end()) << key;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,13 @@ namespace conquest {
 // The 3140 keys of the saved game's format on the 832-region map, and the two of a waiting batch
 // of recruits.
 constexpr size_t kSavedKeyCount = 3140 + 2;
+
+// Keys of the saved game's own format, leaving out the game record's (info/GameRecord.h).
+inline size_t FormatKeys(const std::map<std::string, PrefValue>& values) {
+    size_t n = 0;
+    for (const auto& [key, value] : values) n += !IsRecordKey(key);
+    return n;
+}
 
 // Moves a new game well away from any start-up state without the turn rules: conquests, armies,
 // strongholds, allies, power, tokens and the counters, all from `seed`.

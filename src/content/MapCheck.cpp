@@ -3,6 +3,8 @@
 // inside, areas agreeing, no two regions covering the same ground), contour objects.
 #include "content/MapCheck.h"
 
+#include "content/MapGeoCheck.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -175,7 +177,7 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
         const MapRegion& g = map.regions[size_t(r)];
         size_t len = g.neighbours.size();
         largestRow = len > largestRow ? len : largestRow;
-        if (len < 1 || len > kMaxRow) Problem(problems, "row %d has %d entries (1 to 14 allowed)", r, int(len));
+        if (len < 2 || len > kMaxRow) Problem(problems, "row %d has %d entries (2 to 14 allowed)", r, int(len));
         if (g.seaLink.size() != len) Problem(problems, "row %d: sea flags do not match its entries", r);
         for (size_t k = 0; k < len; ++k) {
             int b = g.neighbours[k];
@@ -275,9 +277,22 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
         }
     }
 
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "regions %d, nations %d, border links %zu, sea links %zu, largest row %zu", n,
-                  int(map.nations.size()), borderLinks, seaLinks, largestRow);
+    MapGeoFigures geo;
+    if (outlinesOk && rowsInRange) {
+        std::vector<int> first;
+        for (const NationRow& row : kNationRows) first.push_back(row.firstRegion);
+        CheckGeography(map, first, problems, geo);
+    }
+
+    char buf[600];
+    std::snprintf(buf, sizeof buf,
+                  "regions %d, nations %d, border links %zu, sea links %zu, largest row %zu\n"
+                  "pieces cut off %d, stray pieces %d, far islands %d, links through pieces %d, sea links over land %d, "
+                  "sea links too long %d (longest %.0f km), drawn borders missing %d, land links undrawn %d, bad names %d, "
+                  "regions under %.0f px %d (smallest %.1f px)",
+                  n, int(map.nations.size()), borderLinks, seaLinks, largestRow, geo.piecesCutOff, geo.strayPieces,
+                  geo.farIslands, geo.linksThroughPieces, geo.seaOverLand, geo.seaTooLong, geo.longestSeaKm,
+                  geo.missingBorders, geo.landLinksUndrawn, geo.badNames, kMinTapPx, geo.tooSmall, geo.smallestTapPx);
     summary = buf;
     return problems.empty();
 }

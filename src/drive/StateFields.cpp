@@ -26,6 +26,11 @@ std::string Fmt(const GameScript& g, Vec2 v) { return "(" + Fmt(g, v.x) + ", " +
 std::string Fmt(const GameScript& g, Vec3 v) {
     return "(" + Fmt(g, v.x) + ", " + Fmt(g, v.y) + ", " + Fmt(g, v.z) + ")";
 }
+std::string Fmt(const GameScript&, const GameRecord& r) {
+    return "turn " + std::to_string(r.turn) + ", " + std::to_string(r.history.size()) + " samples every " +
+           std::to_string(r.stride) + ", most regions " + std::to_string(r.mostRegions) + " in turn " +
+           std::to_string(r.mostRegionsTurn);
+}
 // Interface references print as their display path.
 std::string Fmt(const GameScript& g, const DisplayObject* o) { return o ? g.tree.PathOf(o->Id()) : "null"; }
 std::string Fmt(const GameScript& g, const Camera* c) {
@@ -106,7 +111,7 @@ const std::vector<Field>& Fields() {
         L(militarismPerCountry) L(militaryPower) L(MobilizationTokens) L(myAllies)
         // player and game
         S(MyColorIndex) S(randNat) S(selectedCountry) S(difficulty) S(diffP) S(rounds) S(peaceNum) S(youWon)
-        S(youLost) S(gameOver) S(escapeMenuOpen) S(autoWar) L(sortedCountries)
+        S(youLost) S(gameOver) S(escapeMenuOpen) S(autoWar) L(sortedCountries) S(record)
         // selection and commands
         S(attackInitiator) S(attackInit) S(attackedRegion) S(initiatorArmy) S(troopsToSend) S(attackPlanned)
         S(targetsRed) S(troopsMenuOpen) S(allyStatus) S(allyCost) S(allyTargetColor) L(allNeighbouringRegions)

@@ -3,6 +3,7 @@
 #include "content/Interface.h"
 #include "content/ReportContent.h"
 #include "content/TutorialContent.h"
+#include "info/InfoScript.h"
 #include "shell/AudioManager.h"
 #include "shell/ButtonSelect.h"
 #include "shell/Slide.h"
@@ -35,6 +36,8 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
     TutorialObjects tutorialObjects = FindTutorialObjects(tree);
     if (tutorialObjects.Complete()) tutorial = std::make_unique<TutorialScript>(s.prefs, tutorialObjects);
     if (ReportObjects r = FindReportObjects(tree); r.Complete()) report = std::make_unique<ReportScript>(*game, map, s.prefs, r);
+    info = std::make_unique<InfoScript>(*game, tree);
+    if (!info->Complete()) info.reset();
 }
 
 Game::~Game() = default;
@@ -50,6 +53,7 @@ void Game::Start() {
     for (auto& w : togglescripts) w->Start();
     if (tutorial) tutorial->Start();
     if (report) report->Start();
+    if (info) info->Start();
 }
 
 void Game::Frame(float deltaTime) {
@@ -62,6 +66,7 @@ void Game::Frame(float deltaTime) {
     for (auto& w : togglescripts) w->Update();
     if (tutorial) tutorial->Update();
     game->LateUpdate();
+    if (info) info->Update();
 }
 
 bool Game::Click(const std::string& path) { return tree.Click(tree.Find(path)); }

@@ -20,6 +20,7 @@ class ReportScript;
 class Slide;
 class Togglescript;
 class TutorialScript;
+class InfoScript;
 
 // What the host provides.
 struct HostServices {
@@ -69,6 +70,7 @@ public:
     std::vector<std::unique_ptr<Togglescript>> togglescripts;
     std::unique_ptr<TutorialScript> tutorial;
     std::unique_ptr<ReportScript> report;  // the turn report and battle toast, when the content has them
+    std::unique_ptr<InfoScript> info;  // odds, standings, chart and summary, when the content has them
 
 private:
     bool started_ = false;

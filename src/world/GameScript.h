@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "content/MapData.h"
+#include "info/GameRecord.h"
 #include "info/EventLog.h"
 #include "platform/Platform.h"
 #include "turn/MapIndex.h"
@@ -122,6 +123,7 @@ public:
     bool escapeMenuOpen = true;  // the game menu is open at creation
     bool autoWar = false;        // self-play: the computer turn runs every frame
     std::vector<std::string> sortedCountries;  // nation names in dropdown order
+    GameRecord record;  // turns played, territory history and totals beyond the rules (info/), own keys
 
     // ---------------------------------------------------------------- selection and command state
     int32_t attackInitiator = kNoRegion;  // selected source region

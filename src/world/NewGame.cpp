@@ -14,6 +14,7 @@ int32_t GameScript::LastRegionOf(int32_t nation) const {
 void GameScript::NewGame(int32_t selectedID) {
     youWon = youLost = gameOver = false;
     events.Reset();
+    record.Reset();
     peaceNum = random.Range(25, 500);
     PlayerRandomNation(selectedID);
     StartUpColors();

@@ -131,6 +131,7 @@ void GameScript::SaveGame() {
     prefs.SetFloat("timeBeforeReqruit", timeBeforeReqruit);
     prefs.SetFloat("difficulty", difficulty);
     SaveRecruitBatch(prefs, reqruitedTroopsToBeDeployed, reqruitedTroops);
+    SaveRecord(WithTally(record, events.Tally()), prefs);
 }
 
 bool GameScript::LoadGame() {
@@ -181,6 +182,7 @@ bool GameScript::LoadGame() {
     peaceNum = s.peaceNum;
     difficulty = s.difficulty;
     events.Reset();
+    LoadRecord(record, platform.prefs);
     FindRivals();
     HideTopButtons();
     PowerBar();

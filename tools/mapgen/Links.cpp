@@ -1,26 +1,27 @@
-// The adjacency table: shared land borders, sea links across narrow water, then the nearest
-// crossings that connect what is still apart (Madagascar, New Zealand, Iceland), all rows capped.
-//
-// Sea rule: two regions without a land border are linked when their coasts are at most
-// kSeaKm apart and the shortest line between them runs over water, not across a third
-// region's land (the Channel, Gibraltar, the Bosporus, Bab-el-Mandeb, the Bering Strait across
-// the map's edge, the island chains). Then, while the table has more than one connected part,
-// the smallest part is joined to the region nearest to it. A row longer than kMaxRow loses its
-// longest sea links first, then its shortest land borders, never one that would disconnect.
+// The adjacency table, measured on the final outlines (the ones drawn): every shared border is a
+// land link; sea links join coasts at most kSeaKm apart whose shortest line crosses water alone
+// (the Channel, Gibraltar, the Bosporus, the Bering Strait across the map's edge); a part of a
+// nation cut off by sea (Sardinia, Corsica, the Balearics) gets a link home across at most
+// kHomeSeaKm; then, while the table has more than one connected part, the smallest part is joined
+// to the nearest region it reaches over water (Iceland, Madagascar, New Zealand). A row shorter
+// than two gets its nearest crossing; a row longer than kMaxRow loses its longest sea links, never
+// a land border: a row with more land borders than that stays long, said in the log.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <set>
 
-#include "mapgen.h"
+#include "Cells.h"
 
 namespace mapgen {
 
 namespace {
 
 constexpr double kSeaKm = 120;
+constexpr double kHomeSeaKm = 400;
 constexpr size_t kMaxRow = 14;
+constexpr size_t kMinRow = 2;
 constexpr double kEdgeBand = 2500;  // regions this close to the left and right edges meet across them
 
 struct Env {
@@ -32,36 +33,76 @@ int Shift(double* x, double*, void* userdata) {
     return 1;
 }
 
+GEOSGeometry* RingGeom(const IRing& r) {
+    GEOSCoordSequence* seq = GEOSCoordSeq_create(unsigned(r.size() + 1), 2);
+    for (size_t i = 0; i <= r.size(); ++i) {
+        const IPt& p = r[i % r.size()];
+        GEOSCoordSeq_setXY(seq, unsigned(i), double(p.x) / kQuantum, double(p.y) / kQuantum);
+    }
+    return GEOSGeom_createLinearRing(seq);
+}
+
+// The polygon an outline draws: its outer rings less its holes.
+Geom OutlineGeom(const IOutline& o) {
+    std::vector<Geom> shells, holes;
+    for (const IRing& r : o) {
+        double a2 = 0;
+        for (size_t i = 0; i < r.size(); ++i) {
+            const IPt& p = r[i];
+            const IPt& q = r[(i + 1) % r.size()];
+            a2 += double(p.x) * q.y - double(q.x) * p.y;
+        }
+        Geom poly = Own(GEOSGeom_createPolygon(RingGeom(r), nullptr, 0));
+        (a2 > 0 ? shells : holes).push_back(Valid(std::move(poly)));
+    }
+    Geom g = UnionAll(shells);
+    if (!holes.empty()) {
+        Geom h = UnionAll(holes);
+        g = Own(GEOSDifference(g.get(), h.get()));
+    }
+    return Valid(std::move(g));
+}
+
 }  // namespace
 
 std::vector<Link> BuildLinks(const Topology& topo, std::string& log) {
     const int n = kRegionCount;
+    std::vector<Geom> shape(static_cast<size_t>(n));
     std::vector<Env> env(static_cast<size_t>(n));
+    std::vector<Geom> all;
     for (int r = 0; r < n; ++r) {
-        const GEOSGeometry* g = topo.owned[size_t(r)].get();
+        shape[size_t(r)] = OutlineGeom(topo.high[size_t(r)]);
+        const GEOSGeometry* g = shape[size_t(r)].get();
         GEOSGeom_getXMin(g, &env[size_t(r)].x0);
         GEOSGeom_getYMin(g, &env[size_t(r)].y0);
         GEOSGeom_getXMax(g, &env[size_t(r)].x1);
         GEOSGeom_getYMax(g, &env[size_t(r)].y1);
+        all.push_back(Clone(g));
     }
+    all.push_back(OutlineGeom(topo.high[kNeutralOwner]));
+    Geom land = UnionAll(all);
+    const GEOSPreparedGeometry* landPrep = GEOSPrepare(land.get());
     // Copies of the regions at the right edge, moved one map width left.
     std::vector<Geom> wrapped(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)
         if (env[size_t(r)].x1 > kMapWidth - kEdgeBand) {
             double dx = -kMapWidth;
-            wrapped[size_t(r)] = Own(GEOSGeom_transformXY(topo.owned[size_t(r)].get(), Shift, &dx));
+            wrapped[size_t(r)] = Own(GEOSGeom_transformXY(shape[size_t(r)].get(), Shift, &dx));
         }
-    auto km = [&](int a, int b) {
+    // The water between a and b (km) and whether its shortest line crosses water alone.
+    auto crossing = [&](int a, int b, bool& water) {
         double best = 1e300;
-        auto measure = [&](const GEOSGeometry* p, const GEOSGeometry* q) {
-            double d = 0;
-            GEOSDistanceIndexed(p, q, &d);
-            double y = (std::max(env[size_t(a)].y0, env[size_t(b)].y0) + std::min(env[size_t(a)].y1, env[size_t(b)].y1)) * 0.5;
-            best = std::min(best, d * KmPerUnit(std::max(0.0, y)));
+        water = false;
+        auto measure = [&](const GEOSGeometry* p, const GEOSGeometry* q, bool edge) {
+            double d = DistanceKm(p, q);
+            if (d >= best) return;
+            best = d;
+            // Across the map's edge the two sides are apart in the picture: the strait is open water.
+            water = edge || OverWater(p, q, landPrep);
         };
-        measure(topo.owned[size_t(a)].get(), topo.owned[size_t(b)].get());
-        if (wrapped[size_t(b)] && env[size_t(a)].x0 < kEdgeBand) measure(topo.owned[size_t(a)].get(), wrapped[size_t(b)].get());
-        if (wrapped[size_t(a)] && env[size_t(b)].x0 < kEdgeBand) measure(wrapped[size_t(a)].get(), topo.owned[size_t(b)].get());
+        measure(shape[size_t(a)].get(), shape[size_t(b)].get(), false);
+        if (wrapped[size_t(b)] && env[size_t(a)].x0 < kEdgeBand) measure(shape[size_t(a)].get(), wrapped[size_t(b)].get(), true);
+        if (wrapped[size_t(a)] && env[size_t(b)].x0 < kEdgeBand) measure(wrapped[size_t(a)].get(), shape[size_t(b)].get(), true);
         return best;
     };
     auto gap = [&](int a, int b) {
@@ -72,54 +113,79 @@ std::vector<Link> BuildLinks(const Topology& topo, std::string& log) {
         double dy = std::max(0.0, std::max(p.y0 - q.y1, q.y0 - p.y1));
         return std::hypot(std::min(dx, wrapDx), dy);
     };
-
-    // The shortest line from a to b crosses other land for at most a fifth of its length.
-    auto overWater = [&](int a, int b) {
-        GEOSCoordSequence* pts = GEOSNearestPoints(topo.owned[size_t(a)].get(), topo.owned[size_t(b)].get());
-        if (!pts) return false;
-        double ax, ay, bx, by;
-        GEOSCoordSeq_getXY(pts, 0, &ax, &ay);
-        GEOSCoordSeq_getXY(pts, 1, &bx, &by);
-        GEOSCoordSeq_destroy(pts);
-        double len = std::hypot(bx - ax, by - ay);
-        GEOSCoordSequence* seq = GEOSCoordSeq_create(2, 2);
-        GEOSCoordSeq_setXY(seq, 0, ax, ay);
-        GEOSCoordSeq_setXY(seq, 1, bx, by);
-        Geom line = Own(GEOSGeom_createLineString(seq));
-        double lx0 = std::min(ax, bx), lx1 = std::max(ax, bx), ly0 = std::min(ay, by), ly1 = std::max(ay, by);
-        double overLand = 0;
-        for (size_t c = 0; c < topo.owned.size(); ++c) {
-            if (int(c) == a || int(c) == b || !topo.owned[c]) continue;
-            if (c < size_t(n)) {
-                const Env& e = env[c];
-                if (e.x1 < lx0 || e.x0 > lx1 || e.y1 < ly0 || e.y0 > ly1) continue;
-            }
-            Geom cut = Own(GEOSIntersection(line.get(), topo.owned[c].get()));
-            double l = 0;
-            if (cut) GEOSLength(cut.get(), &l);
-            overLand += l;
-        }
-        return overLand <= 0.2 * len;
+    auto nationOf = [](int r) {
+        int k = 0;
+        while (k + 1 < kNationCount && kNations[k + 1].firstRegion <= r) ++k;
+        return k;
     };
 
     std::map<std::pair<int, int>, Link> links;
     for (const auto& [pair, len] : topo.borders) links[pair] = Link{pair.first, pair.second, false, 0, len};
+    std::set<std::pair<int, int>> kept;  // sea links that the row cap must not take
     int seaCount = 0;
     for (int a = 0; a < n; ++a)
         for (int b = a + 1; b < n; ++b) {
             if (links.count({a, b}) || gap(a, b) > 1500) continue;
-            double d = km(a, b);
-            bool acrossEdge = (env[size_t(a)].x0 < kEdgeBand && env[size_t(b)].x1 > kMapWidth - kEdgeBand) ||
-                              (env[size_t(b)].x0 < kEdgeBand && env[size_t(a)].x1 > kMapWidth - kEdgeBand);
-            if (d <= kSeaKm && (acrossEdge || overWater(a, b))) {
+            bool water;
+            double d = crossing(a, b, water);
+            if (d <= kSeaKm && d > 1e-3 && water) {  // corners that touch at a point are no crossing
                 links[{a, b}] = Link{a, b, true, d, 0};
                 ++seaCount;
             }
         }
 
-    // Join the parts that are still apart, smallest part first.
     std::vector<int> comp(static_cast<size_t>(n));
     std::function<int(int)> find = [&](int x) { return comp[size_t(x)] == x ? x : comp[size_t(x)] = find(comp[size_t(x)]); };
+    // The nearest over-water crossing from a region of `from` to one that `allowed` admits.
+    auto nearest = [&](const std::vector<int>& from, const std::function<bool(int)>& allowed, double limitKm,
+                       int& ba, int& bb) {
+        std::vector<std::pair<double, std::pair<int, int>>> order;
+        std::set<int> inFrom(from.begin(), from.end());
+        for (int a : from)
+            for (int b = 0; b < n; ++b) {
+                if (inFrom.count(b) || !allowed(b) || links.count({std::min(a, b), std::max(a, b)})) continue;
+                double g = gap(a, b) * KmPerUnit(std::max(0.0, std::min(env[size_t(a)].y1, env[size_t(b)].y1)));
+                if (g > limitKm) continue;
+                bool water;
+                double d = crossing(a, b, water);
+                if (d <= limitKm && water) order.push_back({d, {std::min(a, b), std::max(a, b)}});
+            }
+        if (order.empty()) return 1e300;
+        std::sort(order.begin(), order.end());
+        ba = order[0].second.first;
+        bb = order[0].second.second;
+        return order[0].first;
+    };
+
+    // Parts of a nation that the sea keeps apart get a link home.
+    int home = 0;
+    for (int k = 0; k < kNationCount; ++k) {
+        int first = kNations[k].firstRegion, last = first + kNations[k].regionCount;
+        for (;;) {
+            for (int i = 0; i < n; ++i) comp[size_t(i)] = i;
+            for (const auto& [pair, l] : links)
+                if (pair.first >= first && pair.first < last && pair.second >= first && pair.second < last)
+                    comp[size_t(find(pair.first))] = find(pair.second);
+            std::map<int, std::vector<int>> parts;
+            for (int r = first; r < last; ++r) parts[find(r)].push_back(r);
+            if (parts.size() <= 1) break;
+            bool added = false;
+            for (auto& [root, members] : parts) {
+                int ba = -1, bb = -1;
+                int rootCopy = root;
+                double d = nearest(members, [&](int b) { return b >= first && b < last && find(b) != rootCopy; }, kHomeSeaKm, ba, bb);
+                if (d > kHomeSeaKm) continue;
+                links[{ba, bb}] = Link{ba, bb, true, d, 0};
+                kept.insert({ba, bb});
+                ++home;
+                added = true;
+                break;
+            }
+            if (!added) break;
+        }
+    }
+
+    // Join the parts of the table that are still apart, smallest part first.
     auto components = [&]() {
         for (int i = 0; i < n; ++i) comp[size_t(i)] = i;
         for (const auto& [pair, l] : links) comp[size_t(find(pair.first))] = find(pair.second);
@@ -134,34 +200,40 @@ std::vector<Link> BuildLinks(const Topology& topo, std::string& log) {
     for (;;) {
         std::vector<std::vector<int>> parts = components();
         if (parts.size() <= 1) break;
-        const std::vector<int>& small = parts[0];
-        std::set<int> inSmall(small.begin(), small.end());
-        double best = 1e300;
         int ba = -1, bb = -1;
-        for (int a : small)
-            for (int b = 0; b < n; ++b) {
-                if (inSmall.count(b)) continue;
-                if (gap(a, b) * 0.1 > best) continue;
-                double d = km(a, b);
-                if (d < best) {
-                    best = d;
-                    ba = std::min(a, b);
-                    bb = std::max(a, b);
-                }
-            }
-        links[{ba, bb}] = Link{ba, bb, true, best, 0};
+        double d = nearest(parts[0], [](int) { return true; }, 1e300, ba, bb);
+        if (d >= 1e299) {
+            log += "links: a part of the table reaches nothing over water\n";
+            break;
+        }
+        links[{ba, bb}] = Link{ba, bb, true, d, 0};
+        kept.insert({ba, bb});
         ++joined;
         char buf[160];
-        std::snprintf(buf, sizeof buf, "joined %d-%d across %.0f km\n", ba, bb, best);
+        std::snprintf(buf, sizeof buf, "joined %d-%d across %.0f km\n", ba, bb, d);
         log += buf;
     }
 
-    // Cap the rows.
     auto rowSize = [&](int r) {
         size_t s = 0;
         for (const auto& [pair, l] : links) s += pair.first == r || pair.second == r;
         return s;
     };
+    // Rows of one: the nearest crossing to a region not yet linked.
+    for (int r = 0; r < n; ++r) {
+        if (rowSize(r) >= kMinRow) continue;
+        int ba = -1, bb = -1;
+        double d = nearest({r}, [&](int b) { return rowSize(b) < kMaxRow; }, 2000, ba, bb);
+        if (d >= 1e299) continue;
+        links[{ba, bb}] = Link{ba, bb, true, d, 0};
+        kept.insert({ba, bb});
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "row %d had one entry: linked %d-%d across %.0f km\n", r, ba, bb, d);
+        log += buf;
+    }
+
+    // Cap the rows: sea links go, longest first, never one that disconnects or shortens a row
+    // below two.
     auto connectedWithout = [&](std::pair<int, int> cut) {
         Link saved = links[cut];
         links.erase(cut);
@@ -172,31 +244,32 @@ std::vector<Link> BuildLinks(const Topology& topo, std::string& log) {
     int dropped = 0;
     for (int r = 0; r < n; ++r) {
         while (rowSize(r) > kMaxRow) {
-            std::vector<std::pair<double, std::pair<int, int>>> candidates;  // lower = dropped first
-            for (const auto& [pair, l] : links) {
-                if (pair.first != r && pair.second != r) continue;
-                candidates.push_back({l.sea ? -l.km : l.border, pair});
-            }
+            std::vector<std::pair<double, std::pair<int, int>>> candidates;
+            for (const auto& [pair, l] : links)
+                if ((pair.first == r || pair.second == r) && l.sea && !kept.count(pair)) candidates.push_back({-l.km, pair});
             std::sort(candidates.begin(), candidates.end());
             bool done = false;
             for (const auto& c : candidates) {
                 int other = c.second.first == r ? c.second.second : c.second.first;
-                if (rowSize(other) <= 1 || !connectedWithout(c.second)) continue;
-                char buf[160];
-                std::snprintf(buf, sizeof buf, "row %d too long: dropped %s link %d-%d\n", r,
-                              links[c.second].sea ? "sea" : "land", c.second.first, c.second.second);
-                log += buf;
+                if (rowSize(other) <= kMinRow || !connectedWithout(c.second)) continue;
                 links.erase(c.second);
                 ++dropped;
                 done = true;
                 break;
             }
-            if (!done) break;
+            if (!done) {
+                char buf[160];
+                std::snprintf(buf, sizeof buf, "row %d (%s) keeps %zu entries: its land borders\n", r,
+                              kNations[nationOf(r)].name, rowSize(r));
+                log += buf;
+                break;
+            }
         }
     }
+    GEOSPreparedGeom_destroy(landPrep);
     char buf[200];
-    std::snprintf(buf, sizeof buf, "links: %zu land borders, %d sea links, %d joins, %d dropped\n", topo.borders.size(),
-                  seaCount, joined, dropped);
+    std::snprintf(buf, sizeof buf, "links: %zu land borders, %d sea links, %d home links, %d joins, %d dropped\n",
+                  topo.borders.size(), seaCount, home, joined, dropped);
     log += buf;
     std::vector<Link> out;
     for (const auto& [pair, l] : links) out.push_back(l);

@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "mapgen.h"
+#include "Cells.h"
 
 namespace mapgen {
 
@@ -20,22 +20,11 @@ constexpr double kNeverFarFlungKm2 = 12000;  // above Hawaii's Big Island, below
 // Specks below these areas (map units squared; one unit is about 1.2 km at the equator) are dropped.
 constexpr double kMinNationPart = 1.0;
 constexpr double kMinNeutralPart = 3.0;
-// Cell merging: a pair's cost is its combined area, raised with the water between them.
-constexpr double kMergeWaterKm = 100;
+// Parts of a region smaller than this (km2), apart from its body and touching foreign land, are
+// left to no region.
+constexpr double kMinCutOffKm2 = 2500;
 
 const std::set<std::string> kOutlinedSubdivisions = {"USA", "BRA", "CAN", "AUS"};
-
-double DistanceKm(const GEOSGeometry* a, const GEOSGeometry* b) {
-    double d = 0;
-    GEOSDistanceIndexed(a, b, &d);
-    double ya0, ya1, yb0, yb1;
-    GEOSGeom_getYMin(a, &ya0);
-    GEOSGeom_getYMax(a, &ya1);
-    GEOSGeom_getYMin(b, &yb0);
-    GEOSGeom_getYMax(b, &yb1);
-    double y = (std::max(ya0, yb0) + std::min(ya1, yb1)) * 0.5;
-    return d * KmPerUnit(y);
-}
 
 struct Envelope {
     double x0, y0, x1, y1;
@@ -55,12 +44,6 @@ double EnvelopeGap(const Envelope& a, const Envelope& b) {
     double dy = std::max(0.0, std::max(a.y0 - b.y1, b.y0 - a.y1));
     return std::sqrt(dx * dx + dy * dy);
 }
-
-struct Cell {
-    Geom shape;
-    double area = 0;
-    std::map<std::string, double> names;  // subdivision name -> area inside this cell
-};
 
 std::string LargestName(const std::map<std::string, double>& names) {
     std::string best;
@@ -83,6 +66,8 @@ std::vector<Cell> VoronoiCells(const GEOSGeometry* land, const std::vector<Label
         c.shape = Clone(land);
         c.area = Area(land);
         c.names[seeds.empty() ? std::string() : seeds[0].name] = c.area;
+        c.code = seeds.empty() ? std::string("whole") : seeds[0].code;
+        for (const LabelPoint& s : seeds) c.seeds.push_back({s.x, s.y});
         cells.push_back(std::move(c));
         return cells;
     }
@@ -113,6 +98,8 @@ std::vector<Cell> VoronoiCells(const GEOSGeometry* land, const std::vector<Label
         if (!c.shape) continue;
         c.area = Area(c.shape.get());
         c.names[seeds[byCode[code][0]].name] = c.area;
+        c.code = code;
+        for (size_t i : byCode[code]) c.seeds.push_back({seeds[i].x, seeds[i].y});
         cells.push_back(std::move(c));
     }
     return cells;
@@ -162,93 +149,6 @@ void AddSyntheticSeeds(const GEOSGeometry* land, std::vector<LabelPoint>& seeds,
         codes.insert(code);
         grid.erase(grid.begin() + long(best));
     }
-}
-
-// Merges cells pairwise, cheapest pair first, until `need` remain.
-std::vector<Cell> MergeCells(std::vector<Cell> cells, int need) {
-    size_t n = cells.size();
-    std::vector<std::vector<double>> km(n, std::vector<double>(n, 1e300));
-    std::vector<Envelope> env;
-    for (const Cell& c : cells) env.push_back(EnvelopeOf(c.shape.get()));
-    for (size_t a = 0; a < n; ++a)
-        for (size_t b = a + 1; b < n; ++b) {
-            if (EnvelopeGap(env[a], env[b]) > 3000) continue;
-            km[a][b] = km[b][a] = DistanceKm(cells[a].shape.get(), cells[b].shape.get());
-        }
-    std::vector<std::vector<size_t>> members(n);
-    std::vector<bool> alive(n, true);
-    std::vector<double> area(n);
-    for (size_t i = 0; i < n; ++i) {
-        members[i] = {i};
-        area[i] = cells[i].area;
-    }
-    size_t count = n;
-    double total = 0;
-    for (double a : area) total += a;
-    while (int(count) > need) {
-        double best = 1e300;
-        size_t ba = 0, bb = 0;
-        // A speck (an island subdivision, a sliver of a cell) joins its nearest cell first.
-        size_t speck = SIZE_MAX;
-        for (size_t a = 0; a < n; ++a)
-            if (alive[a] && area[a] < 0.1 * total / need && (speck == SIZE_MAX || area[a] < area[speck])) speck = a;
-        if (speck != SIZE_MAX) {
-            for (size_t b = 0; b < n; ++b) {
-                if (!alive[b] || b == speck || km[speck][b] >= 1e299) continue;
-                if (km[speck][b] < best) {
-                    best = km[speck][b];
-                    ba = std::min(speck, b);
-                    bb = std::max(speck, b);
-                }
-            }
-        }
-        bool speckFound = best < 1e299;
-        for (size_t a = 0; a < n && !speckFound; ++a) {
-            if (!alive[a]) continue;
-            for (size_t b = a + 1; b < n; ++b) {
-                if (!alive[b] || km[a][b] >= 1e299) continue;
-                double cost = (area[a] + area[b]) * (1 + km[a][b] / kMergeWaterKm);
-                if (cost < best) {
-                    best = cost;
-                    ba = a;
-                    bb = b;
-                }
-            }
-        }
-        if (best >= 1e299) {  // nothing within reach: join the two nearest by envelope
-            for (size_t a = 0; a < n; ++a)
-                for (size_t b = a + 1; b < n; ++b) {
-                    if (!alive[a] || !alive[b]) continue;
-                    double cost = EnvelopeGap(env[a], env[b]);
-                    if (cost < best) {
-                        best = cost;
-                        ba = a;
-                        bb = b;
-                    }
-                }
-        }
-        alive[bb] = false;
-        area[ba] += area[bb];
-        members[ba].insert(members[ba].end(), members[bb].begin(), members[bb].end());
-        for (size_t c = 0; c < n; ++c) km[ba][c] = km[c][ba] = std::min(km[ba][c], km[bb][c]);
-        env[ba] = Envelope{std::min(env[ba].x0, env[bb].x0), std::min(env[ba].y0, env[bb].y0),
-                           std::max(env[ba].x1, env[bb].x1), std::max(env[ba].y1, env[bb].y1)};
-        --count;
-    }
-    std::vector<Cell> out;
-    for (size_t i = 0; i < n; ++i) {
-        if (!alive[i]) continue;
-        Cell c;
-        std::vector<Geom> parts;
-        for (size_t m : members[i]) {
-            parts.push_back(Clone(cells[m].shape.get()));
-            for (const auto& [name, a] : cells[m].names) c.names[name] += a;
-        }
-        c.shape = Valid(UnionAll(parts));
-        c.area = area[i];
-        out.push_back(std::move(c));
-    }
-    return out;
 }
 
 // Splits a nation's land into what it keeps (its main land and the parts chained to it) and
@@ -301,6 +201,7 @@ std::vector<Cell> SubdivisionCells(const GEOSGeometry* land, const std::string& 
         c.area = Area(g.get());
         c.shape = std::move(g);
         c.names[s.name] = c.area;
+        c.code = s.code;
         cells.push_back(std::move(c));
     }
     // Land the subdivision outlines miss (coastal slivers) joins the nearest cell.
@@ -331,6 +232,73 @@ std::vector<Cell> SubdivisionCells(const GEOSGeometry* land, const std::string& 
     return cells;
 }
 
+// Subdivisions too large for one region (one that would border more regions than a row holds)
+// are cut in two at the parallel that halves their area.
+void SplitCells(std::vector<Cell>& cells) {
+    std::vector<Cell> added;
+    for (Cell& c : cells) {
+        if (!std::count(std::begin(kSplitSubdivisions), std::end(kSplitSubdivisions), c.code)) continue;
+        Envelope e = EnvelopeOf(c.shape.get());
+        double lo = e.y0, hi = e.y1;
+        for (int i = 0; i < 40; ++i) {
+            double mid = (lo + hi) / 2;
+            Geom south = Own(GEOSClipByRect(c.shape.get(), e.x0 - 1, e.y0 - 1, e.x1 + 1, mid));
+            (Area(south.get()) < c.area / 2 ? lo : hi) = mid;
+        }
+        std::string name = c.names.begin()->first;
+        Cell north;
+        north.shape = Valid(Own(GEOSClipByRect(c.shape.get(), e.x0 - 1, lo, e.x1 + 1, e.y1 + 1)));
+        north.area = Area(north.shape.get());
+        north.names["Northern " + name] = north.area;
+        north.code = c.code + "-north";
+        c.shape = Valid(Own(GEOSClipByRect(c.shape.get(), e.x0 - 1, e.y0 - 1, e.x1 + 1, lo)));
+        c.area = Area(c.shape.get());
+        c.names.clear();
+        c.names["Southern " + name] = c.area;
+        c.code += "-south";
+        c.seeds.clear();
+        added.push_back(std::move(north));
+    }
+    for (Cell& c : added) cells.push_back(std::move(c));
+}
+
+// A small part of a region, apart from its body and touching another nation's land (a sliver
+// beyond a border river, half of a shared islet), is left to no region.
+void DropCutOffParts(std::vector<Cell>& cells, int nation, const std::vector<Geom>& lands, std::vector<Geom>& neutral) {
+    for (Cell& c : cells) {
+        std::vector<Geom> parts = PolygonParts(c.shape.get());
+        if (parts.size() < 2) continue;
+        size_t body = 0;
+        for (size_t i = 1; i < parts.size(); ++i)
+            if (Area(parts[i].get()) > Area(parts[body].get())) body = i;
+        std::vector<Geom> keep;
+        bool changed = false;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            Envelope e = EnvelopeOf(parts[i].get());
+            double k = KmPerUnit((e.y0 + e.y1) * 0.5);
+            bool drop = false;
+            for (int m = 0; m < kNationCount && i != body && !drop && Area(parts[i].get()) * k * k < kMinCutOffKm2; ++m) {
+                if (m == nation) continue;
+                Envelope f = EnvelopeOf(lands[size_t(m)].get());
+                if (f.x1 < e.x0 - 1 || f.x0 > e.x1 + 1 || f.y1 < e.y0 - 1 || f.y0 > e.y1 + 1) continue;
+                double d = 1e300;
+                GEOSDistanceIndexed(parts[i].get(), lands[size_t(m)].get(), &d);
+                drop = d < 0.5;
+            }
+            if (drop) {
+                neutral.push_back(std::move(parts[i]));
+                changed = true;
+            } else {
+                keep.push_back(std::move(parts[i]));
+            }
+        }
+        if (changed) {
+            c.shape = Valid(UnionAll(keep));
+            c.area = Area(c.shape.get());
+        }
+    }
+}
+
 std::vector<std::string> Words(const char* s) {
     std::istringstream is(s);
     std::vector<std::string> out;
@@ -348,6 +316,21 @@ bool PartitionWorld(GeoInput& in, Partition& out, std::string& error) {
     std::set<std::string> dropped;
     for (const std::string& code : Words(kDroppedUnits)) dropped.insert(code);
 
+    // Land the data draws inside one unit that the game gives another (south of a parallel).
+    for (const LandCut& cut : kLandCuts) {
+        MapUnit* from = nullptr;
+        MapUnit* to = nullptr;
+        for (MapUnit& u : in.units) {
+            if (u.code == cut.from) from = &u;
+            if (u.code == cut.to) to = &u;
+        }
+        if (!from || !to) continue;
+        Geom south = Own(GEOSClipByRect(from->land.get(), -1, -1, kMapWidth + 1, ProjectY(cut.belowLat)));
+        if (!south || GEOSisEmpty(south.get())) continue;
+        from->land = Valid(Own(GEOSDifference(from->land.get(), south.get())));
+        to->land = Valid(Own(GEOSUnion(to->land.get(), south.get())));
+    }
+
     std::vector<std::vector<Geom>> nationParts(kNationCount);
     std::vector<std::string> nationAdmin(kNationCount);
     std::vector<Geom> neutral;
@@ -363,16 +346,47 @@ bool PartitionWorld(GeoInput& in, Partition& out, std::string& error) {
 
     out.regions.clear();
     out.regions.resize(kRegionCount);
+    std::vector<Geom> keptLand(kNationCount);
+    std::vector<Geom> allLand;
     for (int n = 0; n < kNationCount; ++n) {
-        const NationDef& def = kNations[n];
         if (nationParts[n].empty()) {
-            error = std::string("no land for ") + def.name;
+            error = std::string("no land for ") + kNations[n].name;
             return false;
         }
-        Geom kept;
         std::vector<Geom> far;
-        SplitFarFlung(UnionAll(nationParts[n]), kept, far);
+        SplitFarFlung(UnionAll(nationParts[n]), keptLand[size_t(n)], far);
+        allLand.push_back(Clone(keptLand[size_t(n)].get()));
         for (Geom& f : far) neutral.push_back(std::move(f));
+    }
+    // Land two nations both hold goes to the smaller one (Western Sahara inside Morocco's outline).
+    std::string log;
+    for (int a = 0; a < kNationCount; ++a)
+        for (int b = a + 1; b < kNationCount; ++b) {
+            Geom& ga = keptLand[size_t(a)];
+            Geom& gb = keptLand[size_t(b)];
+            Envelope ea = EnvelopeOf(ga.get()), eb = EnvelopeOf(gb.get());
+            if (ea.x1 < eb.x0 || eb.x1 < ea.x0 || ea.y1 < eb.y0 || eb.y1 < ea.y0 || !GEOSIntersects(ga.get(), gb.get()))
+                continue;
+            Geom both = Valid(Own(GEOSIntersection(ga.get(), gb.get())));
+            double shared = both ? Area(both.get()) : 0;
+            if (shared < 1) continue;
+            bool toA = Area(ga.get()) < Area(gb.get());
+            Geom& loser = toA ? gb : ga;
+            loser = Valid(Own(GEOSDifference(loser.get(), both.get())));
+            char buf[200];
+            std::snprintf(buf, sizeof buf, "%s and %s overlap by %.0f units2: given to %s\n", kNations[a].name,
+                          kNations[b].name, shared, toA ? kNations[a].name : kNations[b].name);
+            log += buf;
+        }
+    allLand.clear();
+    for (const Geom& g : keptLand) allLand.push_back(Clone(g.get()));
+    for (const Geom& g : neutral) allLand.push_back(Clone(g.get()));
+    Geom world = UnionAll(allLand);
+    const GEOSPreparedGeometry* worldPrep = GEOSPrepare(world.get());
+
+    for (int n = 0; n < kNationCount; ++n) {
+        const NationDef& def = kNations[n];
+        Geom kept = Clone(keptLand[size_t(n)].get());
 
         std::vector<Cell> cells;
         if (kOutlinedSubdivisions.count(nationAdmin[n])) {
@@ -391,12 +405,14 @@ bool PartitionWorld(GeoInput& in, Partition& out, std::string& error) {
             GEOSPreparedGeom_destroy(prep);
             AddSyntheticSeeds(kept.get(), seeds, def.regionCount);
             cells = VoronoiCells(kept.get(), seeds);
+            SplitCells(cells);
         }
         if (int(cells.size()) < def.regionCount) {
             error = std::string("too few cells for ") + def.name + ": " + std::to_string(cells.size());
             return false;
         }
-        cells = MergeCells(std::move(cells), def.regionCount);
+        cells = MergeIntoRegions(std::move(cells), def.regionCount, worldPrep, def.name, neutral, log);
+        if (def.regionCount > 1) DropCutOffParts(cells, n, keptLand, neutral);
 
         // North to south, then west to east, by the centroid.
         std::vector<std::pair<std::pair<double, double>, size_t>> order;
@@ -413,9 +429,12 @@ bool PartitionWorld(GeoInput& in, Partition& out, std::string& error) {
             Cell& c = cells[order[k].second];
             r.nation = n;
             r.name = LargestName(c.names);
+            r.names = c.names;
             r.shape = std::move(c.shape);
         }
     }
+    GEOSPreparedGeom_destroy(worldPrep);
+    std::fputs(log.c_str(), stderr);
 
     std::vector<Geom> neutralKept;
     for (Geom& g : neutral)

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <string>
 
 #include "mapgen.h"
 
@@ -70,16 +71,39 @@ bool RenderPng(const std::string& path, const Partition& part, const Topology& t
         cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
         cairo_stroke(cr);
     }
+    cairo_set_font_size(cr, 11);
     for (int r = 0; r < kRegionCount; ++r) {
         double x = (labels[size_t(r)].x - v.x0) * scale, y = (v.y1 - labels[size_t(r)].y) * scale;
         cairo_arc(cr, x, y, 1.5, 0, 2 * M_PI);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_fill(cr);
+        if (v.numbers && x > 0 && y > 0 && x < v.pixelWidth && y < height) {
+            cairo_move_to(cr, x + 2, y - 2);
+            cairo_show_text(cr, std::to_string(r).c_str());
+        }
     }
     cairo_destroy(cr);
     cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
     cairo_surface_destroy(surface);
     return status == CAIRO_STATUS_SUCCESS;
+}
+
+bool RenderCloseViews(const std::string& dir, const Partition& part, const Topology& topo,
+                      const std::vector<LabelAnchor>& labels, const std::vector<Link>& links) {
+    struct View {
+        const char* name;
+        double lon0, lat0, lon1, lat1;
+    };
+    const View views[] = {
+        {"europe", -12, 34, 42, 62},        {"caribbean", -90, 9, -59, 27},     {"southeast-asia", 92, -11, 142, 22},
+        {"middle-east", 25, 12, 63, 42},    {"great-lakes", 26, -16, 38, 4},    {"new-zealand", 165, -48, 179, -33},
+        {"north-america", -140, 24, -52, 62}, {"east-asia", 70, 18, 150, 56},  {"africa", -20, -36, 55, 38},      {"pyrenees", -3, 41.5, 4, 45},     {"denmark", 7, 53.5, 16, 58},
+    };
+    for (const View& w : views) {
+        RenderView v{ProjectX(w.lon0), ProjectY(w.lat0), ProjectX(w.lon1), ProjectY(w.lat1), 1600, true};
+        if (!RenderPng(dir + "/view-" + w.name + ".png", part, topo, labels, links, true, v)) return false;
+    }
+    return true;
 }
 
 }  // namespace mapgen

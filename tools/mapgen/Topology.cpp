@@ -19,6 +19,8 @@ constexpr double kHighTolerance = 0.6;
 constexpr double kRelativeTolerance = 0.05;
 // Islands smaller than this (units squared) vanish at low detail.
 constexpr double kLowMinIsland = 8.0;
+// Low and high detail areas of a region agree within this share.
+constexpr double kAreaAgreement = 0.04;
 // Unowned faces smaller than this, mostly enclosed by land, are slivers between inputs.
 constexpr double kSliverArea = 40.0;
 
@@ -452,20 +454,40 @@ bool BuildTopology(const Partition& part, Topology& out, std::string& error) {
 
     // Simplified arcs that cross (or run along) another are simplified again, finer, until none
     // do; at worst they keep all their points, which never clash.
-    for (auto* level : {&lowPts, &highPts}) {
-        std::vector<double> tol = level == &lowPts ? lowTol : highTol;
+    auto unclash = [&](std::vector<std::vector<IPt>>& level, std::vector<double>& tol, const char* what) {
         for (int round = 0; round < 12; ++round) {
-            std::vector<bool> clash = ClashingArcs(*level);
+            std::vector<bool> clash = ClashingArcs(level);
             int count = 0;
             for (size_t i = 0; i < arcs.size(); ++i) {
                 if (!clash[i]) continue;
                 ++count;
                 tol[i] *= 0.5;
-                (*level)[i] = round == 11 ? arcs[i].pts : Simplify(arcs[i], tol[i] * kQuantum);
+                level[i] = round == 11 ? arcs[i].pts : Simplify(arcs[i], tol[i] * kQuantum);
             }
-            std::fprintf(stderr, "topology: %s round %d: %d clashing arcs\n", level == &lowPts ? "low" : "high", round, count);
+            std::fprintf(stderr, "topology: %s round %d: %d clashing arcs\n", what, round, count);
             if (count == 0) break;
         }
+    };
+    unclash(lowPts, lowTol, "low");
+    unclash(highPts, highTol, "high");
+    // A region whose low outline differs from its high one in area by more than kAreaAgreement
+    // (many islets dropped, a coast cut short) gets its arcs finer at low detail, islets kept.
+    for (int round = 0; round < 6; ++round) {
+        int redone = 0;
+        for (int o = 0; o < kRegionCount; ++o) {
+            double lo = 0, hi = 0;
+            for (const IRing& r : BuildRings(lowPts, arcs, ownerArcs[size_t(o)], o)) lo += RingArea2(r);
+            for (const IRing& r : BuildRings(highPts, arcs, ownerArcs[size_t(o)], o)) hi += RingArea2(r);
+            if (hi <= 0 || std::fabs(lo - hi) <= kAreaAgreement * hi) continue;
+            for (int a : ownerArcs[size_t(o)]) {
+                lowTol[size_t(a)] *= 0.5;
+                lowPts[size_t(a)] = Simplify(arcs[size_t(a)], lowTol[size_t(a)] * kQuantum);
+            }
+            ++redone;
+        }
+        std::fprintf(stderr, "topology: area round %d: %d regions made finer at low detail\n", round, redone);
+        if (redone == 0) break;
+        unclash(lowPts, lowTol, "low");
     }
 
     // 8. Rebuild every outline from its arcs.

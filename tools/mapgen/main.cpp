@@ -1,5 +1,5 @@
 // mapgen --geodata DIR --out FILE [--render-low PNG] [--render-high PNG]
-//        [--render-box X0 Y0 X1 Y1] [--render-width PIXELS]
+//        [--render-box X0 Y0 X1 Y1] [--render-width PIXELS] [--render-views DIR] [--list FILE]
 // Bakes the world map asset from the Natural Earth data; the same inputs give the same bytes.
 #include <cmath>
 #include <cstdarg>
@@ -24,41 +24,14 @@ void GeosMessage(const char* fmt, ...) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: mapgen --geodata DIR --out FILE [--render-low PNG] [--render-high PNG]\n"
-                 "              [--render-box X0 Y0 X1 Y1] [--render-width PIXELS]\n");
+                 "              [--render-box X0 Y0 X1 Y1] [--render-width PIXELS] [--render-views DIR] [--list FILE]\n");
     return 2;
-}
-
-// Two regions of a nation with the same name get told apart by where they lie.
-void NameRegions(mapgen::Partition& part, const std::vector<mapgen::LabelAnchor>& labels) {
-    using namespace mapgen;
-    for (int n = 0; n < kNationCount; ++n) {
-        int first = kNations[n].firstRegion, count = kNations[n].regionCount;
-        for (int r = first; r < first + count; ++r)
-            if (part.regions[size_t(r)].name.empty()) part.regions[size_t(r)].name = kNations[n].name;
-        for (int r = first; r < first + count; ++r) {
-            std::vector<int> same;
-            for (int s = first; s < first + count; ++s)
-                if (part.regions[size_t(s)].name == part.regions[size_t(r)].name) same.push_back(s);
-            if (same.size() < 2) continue;
-            double cx = 0, cy = 0;
-            for (int s : same) {
-                cx += labels[size_t(s)].x / double(same.size());
-                cy += labels[size_t(s)].y / double(same.size());
-            }
-            std::string base = part.regions[size_t(r)].name;
-            for (int s : same) {
-                double dx = labels[size_t(s)].x - cx, dy = labels[size_t(s)].y - cy;
-                const char* dir = std::fabs(dy) >= std::fabs(dx) ? (dy > 0 ? "North" : "South") : (dx > 0 ? "East" : "West");
-                part.regions[size_t(s)].name = std::string(dir) + " " + base;
-            }
-        }
-    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string geodata, outPath, lowPng, highPng;
+    std::string geodata, outPath, lowPng, highPng, viewDir, listPath;
     mapgen::RenderView view{0, 0, mapgen::kMapWidth, mapgen::MapHeight(), 4096};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -72,6 +45,10 @@ int main(int argc, char** argv) {
             lowPng = v;
         } else if (a == "--render-high" && (v = next())) {
             highPng = v;
+        } else if (a == "--list" && (v = next())) {
+            listPath = v;
+        } else if (a == "--render-views" && (v = next())) {
+            viewDir = v;
         } else if (a == "--render-width" && (v = next())) {
             view.pixelWidth = std::atoi(v);
         } else if (a == "--render-box" && i + 4 < argc) {
@@ -108,7 +85,7 @@ int main(int argc, char** argv) {
     std::vector<mapgen::LabelAnchor> labels;
     for (int r = 0; r < mapgen::kRegionCount; ++r)
         labels.push_back(mapgen::PlaceLabel(topo.low[size_t(r)], topo.high[size_t(r)]));
-    NameRegions(part, labels);
+    mapgen::NameRegions(part, labels);
     std::string log;
     std::vector<mapgen::Link> links = mapgen::BuildLinks(topo, log);
     std::fputs(log.c_str(), stderr);
@@ -139,6 +116,20 @@ int main(int argc, char** argv) {
 
     if (!lowPng.empty() && !mapgen::RenderPng(lowPng, part, topo, labels, links, false, view)) return 1;
     if (!highPng.empty() && !mapgen::RenderPng(highPng, part, topo, labels, links, true, view)) return 1;
+    if (!listPath.empty()) {  // one line a region: index, nation, name, links (s for sea)
+        std::FILE* lf = std::fopen(listPath.c_str(), "w");
+        if (!lf) return 1;
+        std::vector<std::string> rows(mapgen::kRegionCount);
+        for (const mapgen::Link& l : links) {
+            rows[size_t(l.a)] += " " + std::to_string(l.b) + (l.sea ? "s" : "");
+            rows[size_t(l.b)] += " " + std::to_string(l.a) + (l.sea ? "s" : "");
+        }
+        for (int r = 0; r < mapgen::kRegionCount; ++r)
+            std::fprintf(lf, "%d\t%s\t%s\t%s\n", r, mapgen::kNations[part.regions[size_t(r)].nation].name,
+                         part.regions[size_t(r)].name.c_str(), rows[size_t(r)].c_str());
+        std::fclose(lf);
+    }
+    if (!viewDir.empty() && !mapgen::RenderCloseViews(viewDir, part, topo, labels, links)) return 1;
     finishGEOS();
     return 0;
 }

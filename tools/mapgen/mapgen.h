@@ -30,6 +30,16 @@ struct NationDef {
 extern const NationDef kNations[kNationCount];
 extern const char* const kDroppedUnits;
 
+// Land that one map unit draws and the game gives another: the part of `from` south of `belowLat`.
+struct LandCut {
+    const char* from;
+    const char* to;
+    double belowLat;
+};
+extern const LandCut kLandCuts[1];
+// Subdivision codes cut in two (north and south halves) to keep their rows short.
+extern const std::string kSplitSubdivisions[1];
+
 // Miller cylindrical projection, 20480 map units for 360 degrees (region rects set the start-up
 // armies: this width gives about 380,000 troops), the left edge on the Bering Strait (so
 // Chukotka and Alaska both stay whole), y = 0 at 60 degrees south.
@@ -85,6 +95,7 @@ bool ReadGeoInput(const std::string& dir, GeoInput& out, std::string& error);
 struct RegionShape {
     int nation = -1;
     std::string name;
+    std::map<std::string, double> names;  // its subdivisions' names -> area
     Geom shape;
 };
 
@@ -129,15 +140,24 @@ struct LabelAnchor {
 };
 LabelAnchor PlaceLabel(const IOutline& low, const IOutline& high);
 
+// Real names for every region, one of a kind within its nation.
+void NameRegions(Partition& part, const std::vector<LabelAnchor>& labels);
+
 std::vector<uint8_t> WriteAsset(const Partition& part, const Topology& topo, const std::vector<Link>& links,
                                 const std::vector<LabelAnchor>& labels);
 
 struct RenderView {
     double x0, y0, x1, y1;
     int pixelWidth;
+    bool numbers = false;  // region numbers at the label anchors
 };
 bool RenderPng(const std::string& path, const Partition& part, const Topology& topo,
                const std::vector<LabelAnchor>& labels, const std::vector<Link>& links, bool high,
                const RenderView& view);
+
+// High-detail close views (Europe, the Caribbean, Southeast Asia, ...) as DIR/view-NAME.png,
+// region numbers written on them.
+bool RenderCloseViews(const std::string& dir, const Partition& part, const Topology& topo,
+                      const std::vector<LabelAnchor>& labels, const std::vector<Link>& links);
 
 }  // namespace mapgen

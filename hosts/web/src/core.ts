@@ -209,7 +209,8 @@ export class Core {
     return count > 0 ? this.i32(this.x.cq_pairs(), count * 2).slice() : new Int32Array(0);
   }
   stateHash(): string {
-    return this.x.cq_state_hash().toString(16).padStart(16, "0");
+    // A wasm i64 arrives signed: read it as the unsigned hash the native host prints.
+    return BigInt.asUintN(64, this.x.cq_state_hash()).toString(16).padStart(16, "0");
   }
   // A `conquest script` text run on a fresh game of the module's own.
   replay(seed: number, script: string): string {

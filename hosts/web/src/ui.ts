@@ -2,8 +2,10 @@
 // interface roots, rebuilt piecewise from the change feed. Objects the stylesheet knows by path
 // get the game's own layout; anything else is placed by its rect on the 1920 x 1080 reference
 // canvas, so new content (the tutorial, say) shows up without host changes.
-import { C_BUTTON, C_DROPDOWN, C_IMAGE, C_SLIDER, C_TEXT, C_TOGGLE, CH_ACTIVE, CH_CHILDREN, CH_CREATED, CH_DESTROYED,
-  CH_FILL, CH_OPTIONS, CH_PICTURE, CH_RECT, CH_TEXT, CH_TINT, CH_VALUE, Core, cssColor } from "./core";
+import { drawLine } from "./chart";
+import { C_BUTTON, C_DROPDOWN, C_IMAGE, C_LINE, C_SLIDER, C_TEXT, C_TOGGLE, CH_ACTIVE, CH_CHILDREN, CH_CREATED, CH_DESTROYED,
+  CH_FILL, CH_LINE, CH_OPTIONS, CH_PICTURE, CH_RECT, CH_TEXT, CH_TINT, CH_VALUE, Core, cssColor } from "./core";
+import { INFO_PATHS } from "./standings";
 
 // Laid out by the stylesheet rather than by rect.
 const KNOWN = new Set([
@@ -20,6 +22,7 @@ const KNOWN = new Set([
   "InputCanvas/SoundButton",
   "InputCanvas/ShowTutorialButton",
   "TutorialCanvas",
+  ...INFO_PATHS,
   "InputCanvas/TurnReport",
   "InputCanvas/BattleToast",
   "InputCanvas/ReportButton",
@@ -172,7 +175,7 @@ export class UiMirror {
   }
 
   private applyAll(id: number): void {
-    this.apply(id, CH_ACTIVE | CH_RECT | CH_TINT | CH_FILL | CH_TEXT | CH_VALUE | CH_OPTIONS | CH_PICTURE);
+    this.apply(id, CH_ACTIVE | CH_RECT | CH_TINT | CH_FILL | CH_TEXT | CH_VALUE | CH_OPTIONS | CH_PICTURE | CH_LINE);
   }
 
   // One entry of the change feed for a mirrored object.
@@ -207,6 +210,7 @@ export class UiMirror {
       const b = e.closest("button");
       if (b) this.labelButton(b, Number(b.dataset.id ?? -1));
     }
+    if (comps & C_LINE && bits & (CH_LINE | CH_RECT)) drawLine(core, e, id);
     if (comps & C_BUTTON && bits & CH_PICTURE) {
       const pic = x.cq_picture(id);
       if (pic >= 0) e.dataset.picture = this.pictureName(pic);

@@ -1,0 +1,184 @@
+// The game record (turns, territory history, its own saved keys), the standings and the panels
+// that show them: odds in the dispatch panel, the turn counter, the empire line, the summary.
+#include <gtest/gtest.h>
+
+#include "PlayWorld.h"
+#include "info/GameRecord.h"
+#include "info/InfoScript.h"
+#include "info/Standings.h"
+
+namespace conquest {
+namespace {
+
+std::string TextAt(TestWorld& w, const std::string& path) { return w.tree()[w.tree().Find(path)].text->text; }
+bool ActiveAt(TestWorld& w, const std::string& path) { return w.tree()[w.tree().Find(path)].ActiveInHierarchy(); }
+
+TEST(GameRecord, HistoryThinsAsItGrowsAndKeepsItsSpan) {
+    GameRecord r;
+    for (int32_t t = 0; t <= 500; ++t) {
+        r.turn = t;
+        if (t % r.stride == 0) r.AddSample(TerritorySample{t, {}});
+        ASSERT_LT(r.history.size(), GameRecord::kMaxSamples);
+    }
+    EXPECT_EQ(r.history.front().turn, 0);
+    EXPECT_GT(r.history.back().turn, 500 - r.stride);
+    for (size_t i = 1; i < r.history.size(); ++i) EXPECT_EQ(r.history[i].turn - r.history[i - 1].turn, r.stride);
+}
+
+TEST(GameRecord, SavesUnderItsOwnKeysAndAnOldSaveLoadsWithDefaults) {
+    GameRecord r;
+    r.turn = 9;
+    r.stride = 2;
+    r.mostRegions = 700;
+    r.mostRegionsTurn = 8;
+    r.battlesWon = 4;
+    for (int32_t t : {0, 2, 4}) {
+        TerritorySample s{t, {}};
+        s.regions[0] = int16_t(t * 100);
+        s.regions[159] = 832;
+        r.history.push_back(s);
+    }
+    MemoryPreferenceStore prefs;
+    SaveRecord(r, prefs);
+    for (const auto& [key, value] : prefs.Values()) EXPECT_TRUE(IsRecordKey(key)) << key;
+    GameRecord back;
+    LoadRecord(back, prefs);
+    EXPECT_EQ(back.turn, 9);
+    EXPECT_EQ(back.stride, 2);
+    EXPECT_EQ(back.mostRegions, 700);
+    EXPECT_EQ(back.battlesWon, 4);
+    ASSERT_EQ(back.history.size(), 3u);
+    EXPECT_EQ(back.history[2].regions[0], 400);
+    EXPECT_EQ(back.history[1].regions[159], 832);
+
+    prefs.SetInt("HistoryTurn1", 7);  // out of order: the history goes, the counters stay
+    LoadRecord(back, prefs);
+    EXPECT_TRUE(back.history.empty());
+    EXPECT_EQ(back.turn, 9);
+
+    MemoryPreferenceStore old;  // a save from before the record: turn 0, no history
+    LoadRecord(back, old);
+    EXPECT_EQ(back.turn, 0);
+    EXPECT_TRUE(back.history.empty());
+}
+
+TEST(InfoPanels, TurnsAreCountedSavedAndResetByANewGame) {
+    PlayWorld w;
+    GameScript& g = w.g();
+    w.game->Frame(0.016f);
+    for (int i = 0; i < 3; ++i) w.Click(g.NextTurnButton);
+    w.game->Frame(0.016f);
+    EXPECT_EQ(g.record.turn, 3);
+    EXPECT_EQ(TextAt(w, "InputCanvas/TurnText"), "Turn 3");
+    ASSERT_GE(g.record.history.size(), 2u);
+    EXPECT_EQ(g.record.history.front().turn, 0);
+    EXPECT_EQ(g.record.history.back().regions[size_t(g.MyColorIndex)], g.RegionsOccupied(g.MyColor));
+
+    g.attackPlanned = true;  // a turn that does not run is not counted
+    w.Click(g.NextTurnButton);
+    g.attackPlanned = false;
+    EXPECT_EQ(g.record.turn, 3);
+
+    g.SaveGame();
+    g.NewGame(2);
+    EXPECT_EQ(g.record.turn, 0);
+    ASSERT_TRUE(g.LoadGame());
+    EXPECT_EQ(g.record.turn, 3);
+}
+
+TEST(InfoPanels, OddsShowForAnEnemyAndFollowTheSlider) {
+    PlayWorld w;
+    GameScript& g = w.g();
+    g.RegArmy[8] = 400;
+    g.RegArmy[9] = 100;
+    w.Tap(8);
+    w.Tap(9);
+    DisplayObject& slider = *g.ToSendSlider;
+    slider.SetSliderValue(0.1f);
+    w.game->Frame(0.016f);
+    ASSERT_TRUE(ActiveAt(w, "InputCanvas/TroopsToSendPanel/Odds"));
+    const std::string low = TextAt(w, "InputCanvas/TroopsToSendPanel/Odds");
+    EXPECT_EQ(w.game->info->Odds().spec.troops, 40);
+    slider.SetSliderValue(1.0f);
+    w.game->Frame(0.016f);
+    EXPECT_EQ(w.game->info->Odds().spec.troops, 400);
+    EXPECT_GT(w.game->info->Odds().odds.winChance, 0.99);
+    EXPECT_NE(TextAt(w, "InputCanvas/TroopsToSendPanel/Odds"), low);
+    EXPECT_NE(TextAt(w, "InputCanvas/TroopsToSendPanel/OddsTargets").find("Even odds: "), std::string::npos);
+
+    g.CloseSendMenu();
+    w.Tap(8);
+    w.Tap(7);  // the player's own region
+    w.game->Frame(0.016f);
+    ASSERT_TRUE(g.troopsMenuOpen);
+    EXPECT_FALSE(ActiveAt(w, "InputCanvas/TroopsToSendPanel/Odds"));
+    EXPECT_FALSE(ActiveAt(w, "InputCanvas/TroopsToSendPanel/OddsTargets"));
+}
+
+TEST(InfoPanels, StandingsRankTheNationsAndMarkAlliesAndTheEmpire) {
+    PlayWorld w;
+    GameScript& g = w.g();
+    const int32_t spain = g.ColorToNationID(g.SpainColor);
+    for (int32_t r = 9; r <= 24; ++r) g.RegArmy[size_t(r)] = 100000;
+    g.myAllies[0] = g.SpainColor;
+    g.empireEmerging = true;
+    g.EmpireColor = g.SpainColor;
+    const Standings s = ComputeStandings(g);
+    ASSERT_FALSE(s.byRegions.empty());
+    EXPECT_EQ(s.byTroops.front(), spain);
+    EXPECT_EQ(s.empire, spain);
+    EXPECT_EQ(s.regions[size_t(spain)], 16);
+    EXPECT_EQ(s.empireLine, g.RegN / 2);
+    EXPECT_GT(s.playerRankRegions, 0);
+    EXPECT_EQ(s.byRegions[size_t(s.playerRankRegions - 1)], g.MyColorIndex);
+
+    w.Click(w.tree().Get(w.tree().Find("InputCanvas/StandingsButton")));
+    w.game->Frame(0.016f);
+    ASSERT_TRUE(ActiveAt(w, "InputCanvas/StandingsPanel"));
+    const std::string troops = TextAt(w, "InputCanvas/StandingsPanel/ByTroops");
+    EXPECT_NE(troops.find("1. Spain 1600000 (ally) (empire)"), std::string::npos) << troops;
+    EXPECT_EQ(TextAt(w, "InputCanvas/StandingsPanel/Rank").rfind("You: ", 0), 0u);
+    const DisplayObject& you = w.tree()[w.tree().Find("InputCanvas/StandingsPanel/Chart/Line0")];
+    EXPECT_EQ(you.polyline->points.size(), 1u) << "one point: no turn played yet";
+}
+
+TEST(InfoPanels, TheEmpireLineWarnsWithinATenthOfIt) {
+    PlayWorld w;
+    GameScript& g = w.g();
+    const int32_t line = g.RegN / 2;
+    auto holdFirst = [&](int32_t count) {
+        for (int32_t r = 0; r < g.RegN; ++r)
+            g.PaintRegion(r, r < count ? g.MyColor : g.NationsColors[size_t(g.MyColorIndex == 5 ? 6 : 5)]);
+        w.game->Frame(0.016f);
+        return ActiveAt(w, "InputCanvas/EmpireWarning");
+    };
+    EXPECT_FALSE(holdFirst(line * 9 / 10 - 1));
+    EXPECT_TRUE(holdFirst((line * 9 + 9) / 10));
+    EXPECT_NE(TextAt(w, "InputCanvas/EmpireWarning").find("every nation turns against you"), std::string::npos);
+    EXPECT_TRUE(holdFirst(line + 1));
+    EXPECT_NE(TextAt(w, "InputCanvas/EmpireWarning").find("You are the emerging empire"), std::string::npos);
+}
+
+TEST(InfoPanels, TheSummaryShowsOnTheEndOfGameMenu) {
+    PlayWorld w;
+    GameScript& g = w.g();
+    w.game->Frame(0.016f);
+    w.Click(g.NextTurnButton);
+    EXPECT_FALSE(ActiveAt(w, "InputCanvas/GameSummary"));
+    for (int32_t r = 0; r < g.RegN; ++r) g.PaintRegion(r, g.NationsColors[size_t(g.MyColorIndex + 1)]);
+    g.DetectGameOver();
+    w.game->Frame(0.016f);  // the game-over menu opens
+    ASSERT_TRUE(g.youLost);
+    ASSERT_TRUE(ActiveAt(w, "InputCanvas/GameSummary"));
+    const std::string text = TextAt(w, "InputCanvas/GameSummary/Text");
+    EXPECT_NE(text.find("Turns played: 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("Most regions held: 9 (turn 0)"), std::string::npos) << text;
+    EXPECT_EQ(w.tree()[w.tree().Find("InputCanvas/GameSummary/Chart/Line0")].polyline->points.size(), 2u)
+        << "the first board and the one turn";
+    g.StartNewGame();
+    w.game->Frame(0.016f);
+    EXPECT_FALSE(ActiveAt(w, "InputCanvas/GameSummary"));
+}
+
+}  // namespace
+}  // namespace conquest
