@@ -55,6 +55,7 @@ soak: deps
 	cmake --preset release >/dev/null
 	cmake --build build/release -j $(JOBS) --target conquest
 	build/release/conquest soak --seeds 20 --turns 1000
+	build/release/conquest soak --seeds 5 --turns 1000 --active
 
 # The indexed and the literal map predicates must play the same games.
 literal-check: deps
@@ -68,16 +69,21 @@ literal-check: deps
 	  echo "seed $$seed: $$a | literal: $$b"; [ -n "$$a" ] && [ "$$a" = "$$b" ] || exit 1; \
 	done
 
-# The saved-game fuzz target under libFuzzer with address and undefined-behaviour checks (clang-14),
-# for FUZZ_TIME seconds (default 120), from a fresh starting corpus plus what earlier runs found.
+# The libFuzzer targets under address and undefined-behaviour checks (clang-14), each for
+# FUZZ_TIME seconds (default 120), from a fresh starting corpus plus what earlier runs found: the
+# saved game (SaveGameFuzz) and the map asset (MapAssetFuzz, whose inputs hold a whole map).
 FUZZ_TIME ?= 120
+FUZZ_TARGETS ?= SaveGameFuzz MapAssetFuzz
 fuzz: deps
 	CXX=clang++-14 cmake -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONQUEST_FUZZ=ON -DCONQUEST_WERROR=ON >/dev/null
-	cmake --build build/fuzz -j $(JOBS) --target SaveGameFuzz
-	mkdir -p build/fuzz/corpus build/fuzz/seeds
-	build/fuzz/SaveGameFuzz --write-seeds=build/fuzz/seeds
-	build/fuzz/SaveGameFuzz -max_total_time=$(FUZZ_TIME) -max_len=131072 -print_final_stats=1 \
-	  -artifact_prefix=build/fuzz/ build/fuzz/corpus build/fuzz/seeds
+	cmake --build build/fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/$$t/corpus build/fuzz/$$t/seeds && \
+	  build/fuzz/$$t --write-seeds=build/fuzz/$$t/seeds && \
+	  build/fuzz/$$t -max_total_time=$(FUZZ_TIME) -max_len=$$([ $$t = MapAssetFuzz ] && echo 1048576 || echo 131072) \
+	    -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=build/fuzz/$$t/ \
+	    build/fuzz/$$t/corpus build/fuzz/$$t/seeds || exit 1; \
+	done
 
 clean:
 	rm -rf build

@@ -183,6 +183,21 @@ TEST(SaveGame, DamagedSaveLeavesTheWorldAsItWas) {
         {"power the bar cannot show", setFloat("militaryPower23", 1e12f)},
         {"not a number", setFloat("difficulty", std::numeric_limits<float>::quiet_NaN())},
         {"infinite militarism", setFloat("militarismPerCountry159", std::numeric_limits<float>::infinity())},
+        // Finite but beyond what the rules keep: each made a turn undefined or endless.
+        {"difficulty far below", setFloat("difficulty", -1e30f)},
+        {"difficulty 0", setFloat("difficulty", 0)},
+        {"difficulty above 100", setFloat("difficulty", 100.5f)},
+        {"militarism far above", setFloat("militarismPerCountry12", 1e30f)},
+        {"militarism far below", setFloat("militarismPerCountry12", -1e30f)},
+        {"militarism 0", setFloat("militarismPerCountry40", 0)},
+        {"recruitment wait far above", setFloat("timeBeforeReqruit", 1e30f)},
+        {"negative recruitment wait", setFloat("timeBeforeReqruit", -1)},
+        {"troops at the integer limit", setInt("RegArmy386", std::numeric_limits<int32_t>::max())},
+        {"negative tokens", setInt("MobilizationTokens7", -1)},
+        {"peace number outside its draw", setInt("PeaceNum", 24)},
+        {"peace number past its draw", setInt("PeaceNum", 500)},
+        {"the player as an ally", setInt("MyAlliesColorIndex9", 23)},
+        {"an ally twice", setInt("MyAlliesColorIndex9", 42)},
     };
     TestWorld source(5);
     PlayInto(source.g(), 5);

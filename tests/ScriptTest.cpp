@@ -203,7 +203,7 @@ TEST(Script, FieldTableCoversTheWholeStateRecord) {
     }
     // Behaviours and derived caches, not state.
     const std::set<std::string> skipped = {"buttonSelects", "cameraController", "visibleMark", "walkMark",
-                                          "detailPaths",   "derived",          "literalPredicates"};
+                                          "detailPaths", "derived", "literalPredicates"};
     const std::vector<std::string> names = StateFieldNames();
     const std::set<std::string> table(names.begin(), names.end());
     EXPECT_EQ(table.size(), names.size()) << "a field is listed twice";

@@ -1,5 +1,7 @@
 #include "Host.h"
 
+#include "content/MapCheck.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +47,19 @@ bool LoadGameMap(MapData& out, std::string& error, const std::string& path, bool
     return LoadMapAssetFile(p.c_str(), out, error);
 }
 
+int LoadCheckedMap(MapData& out, std::string& error, const std::string& path, bool* usedStandIn) {
+    bool standIn = false;
+    if (!LoadGameMap(out, error, path, &standIn)) return 1;
+    if (usedStandIn) *usedStandIn = standIn;
+    if (standIn) return 0;  // the generated grid, made for tests, not for the map checks
+    std::string summary;
+    std::vector<std::string> problems;
+    if (CheckMap(out, summary, problems)) return 0;
+    error = "the map " + (path.empty() ? DefaultMapPath() : path) + " fails the map checks (" + summary + ")";
+    for (const std::string& p : problems) error += "\nproblem: " + p;
+    return 2;
+}
+
 HeadlessGame::HeadlessGame(const MapData& map, PreferenceStore& prefs, uint64_t seed, bool quietLog) {
     log.quiet = quietLog;
     GameOptions options;
@@ -75,9 +90,9 @@ bool StartVerbGame(const char* verb, int argc, char** argv, VerbGame& out) {
     }
     out.seed = uint64_t(seed);
     std::string error;
-    if (!LoadGameMap(out.map, error, mapPath, &out.standIn)) {
+    if (const int rc = LoadCheckedMap(out.map, error, mapPath, &out.standIn)) {
         std::fprintf(stderr, "conquest %s: %s\n", verb, error.c_str());
-        out.exitCode = 1;
+        out.exitCode = rc;
         return false;
     }
     out.host = std::make_unique<HeadlessGame>(out.map, out.prefs, uint64_t(seed));

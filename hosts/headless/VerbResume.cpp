@@ -55,9 +55,9 @@ int VerbResume(int argc, char** argv) {
         if (prefs.SetAsidePath().empty()) return 1;
     }
     MapData map;
-    if (!LoadGameMap(map, error, mapPath)) {
+    if (const int rc = LoadCheckedMap(map, error, mapPath)) {
         std::fprintf(stderr, "conquest resume: %s\n", error.c_str());
-        return 1;
+        return rc;
     }
     HeadlessGame h(map, prefs, uint64_t(seed), false);
     h.game->Start();

@@ -27,7 +27,7 @@ int RunScriptFile(const std::string& path, uint64_t seed, const std::string& pre
     text << file.rdbuf();
 
     MapData map;
-    if (!LoadGameMap(map, error)) return 1;
+    if (const int rc = LoadCheckedMap(map, error)) return rc;
     std::unique_ptr<PreferenceStore> prefs;
     if (prefsPath.empty()) {
         prefs = std::make_unique<MemoryPreferenceStore>();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "world/GameScript.h"
+#include "world/Troops.h"
 
 namespace conquest {
 
@@ -39,7 +40,7 @@ void GameScript::AllianceButtonText(Color targetRegionColor, float regionDensity
         float b = float(AllTroopsOnMap()) * 0.01f;
         float q = f * b;
         q = q / 100;
-        allyCost = 100 * int32_t(std::nearbyint(q)) + 100;
+        allyCost = Troops(100 * int64_t(RealToInt(std::nearbyint(q))) + 100);
         label = "Click to dispatch " + std::to_string(allyCost) + " troops to form alliance";
         allyStatus = "Enemy";
     }
@@ -56,7 +57,7 @@ void GameScript::AllianceClick() {
         if (RegArmy[s] >= allyCost) {
             // The price goes to the new ally's region.
             RegArmy[s] -= allyCost;
-            RegArmy[t] += allyCost;
+            AddTroops(RegArmy[t], allyCost);
             RestoreRegionTint(attackedRegion);
             attackPlanned = false;
             tree.HideWithChildren(ToSendPanel->Id());
@@ -89,7 +90,7 @@ void GameScript::AllianceClick() {
 
 void GameScript::SendTroopsToAlly(int32_t FromRegion, int32_t ToRegion) {
     const int32_t a = RegArmy[size_t(FromRegion)];
-    RegArmy[size_t(ToRegion)] += a;
+    AddTroops(RegArmy[size_t(ToRegion)], a);
     RegArmy[size_t(FromRegion)] -= a;
 }
 

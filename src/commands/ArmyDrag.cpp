@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "world/GameScript.h"
+#include "world/Troops.h"
 
 namespace conquest {
 
@@ -60,8 +61,9 @@ void GameScript::DragArmy() {
     if (held || !(armyDragStarted || draggedArmyAttack)) return;
 
     const int32_t end = draggedArmiesIDs.back();
-    draggedArmiesSum = 0;
-    for (int32_t c : draggedArmiesIDs) draggedArmiesSum += RegArmy[size_t(c)];
+    int64_t sum = 0;
+    for (int32_t c : draggedArmiesIDs) sum += RegArmy[size_t(c)];
+    draggedArmiesSum = Troops(sum);
     for (int32_t c : draggedArmiesIDs) RegArmy[size_t(c)] = 0;  // strongholds included
     RegArmy[size_t(end)] = draggedArmiesSum;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "world/GameScript.h"
+#include "world/Troops.h"
 
 namespace conquest {
 
@@ -17,20 +18,20 @@ void GameScript::SendTroops() {
 
     if (TintEquals(RegOrigColor[ut], MyColor)) {
         // Relocation between own regions.
-        RegArmy[ut] += N;
+        AddTroops(RegArmy[ut], N);
         RegArmy[us] -= N;
         RestoreRegionTint(t);
     } else {
         // Battle parameters are drawn for every foreign target, allies included.
         const float Pm = militaryPower[size_t(MyColorIndex)];
-        const int32_t kD = std::clamp(int32_t(Pm / 10 + 2), 1, N + 1);
+        const int32_t kD = std::clamp(RealToInt(Pm / 10 + 2), 1, N + 1);
         const float Pd = RegionMilitaryPower(t);
-        const int32_t kA = int32_t(Pd / 10 + 2);
+        const int32_t kA = RealToInt(Pd / 10 + 2);
         const int32_t m = RegStronghold[ut] ? random.Range(strongholdMin, strongholdMax) : 1;
-        int32_t d = RegArmy[ut] * m;
+        int64_t d = int64_t(RegArmy[ut]) * m;
 
         if (IsAlly(Ct, MyColor)) {
-            RegArmy[ut] += N;
+            AddTroops(RegArmy[ut], N);
             RegArmy[us] -= N;
             RestoreRegionTint(t);
         } else if (N == 0) {
@@ -42,7 +43,7 @@ void GameScript::SendTroops() {
                 const int32_t la = random.Range(0, kA);
                 const int32_t ld = random.Range(0, kD);
                 n = std::max(n - la, 0);
-                d = std::max(d - ld, 0);
+                d = std::max<int64_t>(d - ld, 0);
             } while (n > 0 && d > 0);
 
             if (n == 0) {
@@ -51,7 +52,7 @@ void GameScript::SendTroops() {
                 DecreaseMilitaryPower(Ct);
                 DecreaseMilitarism(Cs);
                 DecreaseMilitaryPower(Cs);
-                RegArmy[ut] = d / m;
+                RegArmy[ut] = int32_t(d / m);
                 RegArmy[us] -= N;
                 RestoreRegionTint(t);
                 events.CloseBattle(*this, note, 0);

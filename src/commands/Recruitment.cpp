@@ -22,7 +22,7 @@ void GameScript::ReqruitButtonTextChange() {
             ReqruitButtonText->SetText("0:00");
         } else {
             T = T - dt;
-            const int32_t s = int32_t(T);
+            const int32_t s = RealToInt(T);
             std::string label;
             bool set = true;
             if (T >= 130 && T < 180) label = "2:" + std::to_string(s - 120);

@@ -1,5 +1,6 @@
 // Region selection and targeting: the tap handler's state machine and the command buttons.
 #include "world/GameScript.h"
+#include "world/Troops.h"
 
 namespace conquest {
 
@@ -62,7 +63,7 @@ void GameScript::RegionClick(int32_t ibut) {
     // Half B: placing waiting recruits; never runs in the same tap as half A.
     if (!troopsMenuOpen && !escapeMenuOpen && canSelect && reqruitedTroopsToBeDeployed) {
         if (RegionIs(i, MyColor)) {
-            RegArmy[ui] += reqruitedTroops;
+            AddTroops(RegArmy[ui], reqruitedTroops);
             reqruitedTroopsToBeDeployed = false;
         }
     }

@@ -2,6 +2,7 @@
 // checked, so a damaged or truncated image gives a message instead of a crash.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "content/MapAssetFormat.h"
 #include "content/MapData.h"
@@ -14,6 +15,10 @@ namespace {
 // corrupted count cannot ask for gigabytes.
 constexpr uint64_t kMaxRegions = 100000;
 constexpr uint64_t kMaxNameBytes = 1024;
+// Coordinates (and steps between them) stay within 2^40 quanta, so sums of two never overflow.
+constexpr int64_t kMaxCoord = int64_t(1) << 40;
+
+bool InRange(int64_t v) { return v >= -kMaxCoord && v <= kMaxCoord; }
 
 class Reader {
 public:
@@ -69,7 +74,7 @@ private:
 bool ReadCoord(Reader& r, float scale, float& out) {
     int64_t v;
     if (!r.Signed(v)) return false;
-    if (v < -(int64_t(1) << 40) || v > (int64_t(1) << 40)) return r.Fail("coordinate out of range");
+    if (!InRange(v)) return r.Fail("coordinate out of range");
     out = float(double(v) * double(scale));
     return true;
 }
@@ -89,11 +94,11 @@ bool ReadOutline(Reader& r, float scale, MapOutline& out) {
         for (uint64_t i = 0; i < n; ++i) {
             int64_t dx, dy;
             if (!r.Signed(dx) || !r.Signed(dy)) return false;
+            // Checked before they are added: a step of any size must not overflow the sum.
+            if (!InRange(dx) || !InRange(dy) || !InRange(x + dx) || !InRange(y + dy))
+                return r.Fail("coordinate out of range");
             x += dx;
             y += dy;
-            if (x < -(int64_t(1) << 40) || x > (int64_t(1) << 40) || y < -(int64_t(1) << 40) ||
-                y > (int64_t(1) << 40))
-                return r.Fail("coordinate out of range");
             out.points.push_back(MapPoint{float(double(x) * scale), float(double(y) * scale)});
         }
     }
@@ -202,14 +207,21 @@ bool LoadMapAssetFile(const char* path, MapData& out, std::string& error) {
         error = std::string("map asset: cannot open ") + path;
         return false;
     }
+    // Read at most one byte past the limit: a larger file (or an endless one such as a device)
+    // is refused without reading on.
     std::vector<uint8_t> bytes;
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    while (bytes.size() <= kMaxMapAssetBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.insert(bytes.end(), buf, buf + n);
     bool readError = std::ferror(f) != 0;
     std::fclose(f);
     if (readError) {
         error = std::string("map asset: read error on ") + path;
+        return false;
+    }
+    if (bytes.size() > kMaxMapAssetBytes) {
+        error = std::string("map asset: ") + path + " is larger than " + std::to_string(kMaxMapAssetBytes >> 20) + " MiB";
         return false;
     }
     return LoadMapAsset(bytes.data(), bytes.size(), out, error);

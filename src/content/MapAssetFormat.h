@@ -23,6 +23,8 @@ namespace conquest {
 
 constexpr char kMapAssetMagic[8] = {'C', 'Q', 'M', 'A', 'P', 'v', '1', '\0'};
 constexpr size_t kMapAssetHeaderSize = 16;
+// The largest asset a host reads (the baked world is well under 1 MiB).
+constexpr size_t kMaxMapAssetBytes = size_t(64) << 20;
 
 // CRC-32 (IEEE 802.3, reflected, as zlib computes it).
 inline uint32_t MapAssetCrc32(const uint8_t* data, size_t size) {

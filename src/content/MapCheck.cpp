@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdint>
 
+#include "platform/Math.h"
 #include "world/Nations.h"
 
 namespace conquest {
@@ -20,6 +21,7 @@ constexpr int kNations = kNationRowCount;
 constexpr size_t kMaxRow = 14;
 constexpr double kAreaTolerance = 0.05;
 constexpr double kRasterStep = 4.0;  // map units between overlap samples
+constexpr double kMaxRasterSamples = 64e6;  // five times the world's, small enough to allocate
 
 // A point well inside some nations' land (longitude, latitude), placed by the map's
 // projection: Miller cylindrical, the map's width for 360 degrees from 169 degrees west,
@@ -110,8 +112,12 @@ void Problem(std::vector<std::string>& problems, const char* fmt, int a, int b =
 // Fills each outline on a grid of sample points (their centres) and reports samples that two
 // regions, or a region and the neutral land, both cover.
 void CheckOverlaps(const MapData& map, int level, std::vector<std::string>& problems) {
-    int cols = int(std::ceil(map.boundsWidth / kRasterStep)) + 1;
-    int rows = int(std::ceil(map.boundsHeight / kRasterStep)) + 1;
+    const double colsD = std::ceil(map.boundsWidth / kRasterStep) + 1, rowsD = std::ceil(map.boundsHeight / kRasterStep) + 1;
+    if (!(colsD >= 1 && rowsD >= 1 && colsD * rowsD <= kMaxRasterSamples)) {
+        problems.push_back(std::string(level == DetailLow ? "low" : "high") + " detail: map bounds too large to sample");
+        return;
+    }
+    const int cols = int(colsD), rows = int(rowsD);
     double x0 = map.boundsCenterX - map.boundsWidth * 0.5, y0 = map.boundsCenterY - map.boundsHeight * 0.5;
     std::vector<uint16_t> owner(size_t(cols) * size_t(rows), 0xFFFF);
     size_t overlaps = 0;
@@ -125,7 +131,7 @@ void CheckOverlaps(const MapData& map, int level, std::vector<std::string>& prob
             minY = p.y < minY ? p.y : minY;
             maxY = p.y > maxY ? p.y : maxY;
         }
-        int rowA = int(std::ceil((minY - y0) / kRasterStep - 0.5)), rowB = int(std::floor((maxY - y0) / kRasterStep - 0.5));
+        int rowA = RealToInt(std::ceil((minY - y0) / kRasterStep - 0.5)), rowB = RealToInt(std::floor((maxY - y0) / kRasterStep - 0.5));
         for (int row = rowA < 0 ? 0 : rowA; row <= rowB && row < rows; ++row) {
             double y = y0 + (row + 0.5) * kRasterStep;
             xs.clear();
@@ -138,8 +144,8 @@ void CheckOverlaps(const MapData& map, int level, std::vector<std::string>& prob
                 }
             for (size_t i = 0; i + 1 < xs.size(); i += 2) {
                 // Samples x with xs[i] <= x < xs[i + 1] are inside (the crossing rule above).
-                int c0 = int(std::ceil((xs[i] - x0) / kRasterStep - 0.5));
-                int c1 = int(std::ceil((xs[i + 1] - x0) / kRasterStep - 0.5)) - 1;
+                int c0 = RealToInt(std::ceil((xs[i] - x0) / kRasterStep - 0.5));
+                int c1 = RealToInt(std::ceil((xs[i + 1] - x0) / kRasterStep - 0.5) - 1);
                 for (int c = c0 < 0 ? 0 : c0; c <= c1 && c < cols; ++c) {
                     uint16_t& cell = owner[size_t(row) * size_t(cols) + size_t(c)];
                     if (cell != 0xFFFF && cell != uint16_t(r)) {

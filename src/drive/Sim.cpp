@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+
+#include "world/Troops.h"
 
 namespace conquest {
 
@@ -93,6 +96,49 @@ std::string CheckInvariants(const GameScript& g) {
         if (!(m >= floor && m <= top)) {
             std::snprintf(buf, sizeof buf, "nation %d: militarism %g outside [%g, %g]", n, double(m), double(floor),
                           double(top));
+            return buf;
+        }
+    }
+    // Troops within the cap; a tower on every stronghold and on nothing else.
+    const DisplayObject* tower = g.tree.Get(g.towerTemplate);
+    const std::string towerName = (tower ? tower->Name() : std::string("Tower")) + "(Clone)";
+    for (int32_t r = 0; r < g.RegN; ++r) {
+        if (g.RegArmy[size_t(r)] > kTroopCap) {
+            std::snprintf(buf, sizeof buf, "region %d: army %d above the cap", r, g.RegArmy[size_t(r)]);
+            return buf;
+        }
+        int towers = 0;
+        for (ObjId c : g.RegionImage[size_t(r)]->Children()) {
+            const DisplayObject* o = g.tree.Get(c);
+            towers += o && o->Alive() && o->Name() == towerName;
+        }
+        if (towers != (g.RegStronghold[size_t(r)] ? 1 : 0)) {
+            std::snprintf(buf, sizeof buf, "region %d: %d towers, stronghold flag %d", r, towers, int(g.RegStronghold[size_t(r)]));
+            return buf;
+        }
+    }
+    for (int32_t n = 0; n < kNationCount; ++n)
+        if (g.MobilizationTokens[size_t(n)] < 0) {
+            std::snprintf(buf, sizeof buf, "nation %d: %d mobilization tokens", n, g.MobilizationTokens[size_t(n)]);
+            return buf;
+        }
+    if (!(g.difficulty >= 1 && g.difficulty <= 100)) {
+        std::snprintf(buf, sizeof buf, "difficulty %g outside [1, 100]", double(g.difficulty));
+        return buf;
+    }
+    if (g.peaceNum != 0 && !(g.peaceNum >= 25 && g.peaceNum < 500)) {
+        std::snprintf(buf, sizeof buf, "peace number %d neither 0 nor 25 to 499", g.peaceNum);
+        return buf;
+    }
+    // Allies: real nations, not the player's own, none twice.
+    for (size_t j = 0; j < g.myAllies.size(); ++j) {
+        const Color c = g.myAllies[j];
+        if (c == g.NullColor) continue;
+        bool repeated = false;
+        for (size_t e = 0; e < j; ++e) repeated = repeated || g.myAllies[e] == c;
+        if (g.ColorToNationID(c) == kNoNation || c == g.MyColor || repeated) {
+            std::snprintf(buf, sizeof buf, "ally slot %d: %s is %s", int(j), ToHex(c).c_str(),
+                          repeated ? "repeated" : c == g.MyColor ? "the player's own nation" : "no nation");
             return buf;
         }
     }

@@ -27,7 +27,9 @@ void SeedEmpire(GameScript& g, Color empire);
 uint64_t FullStateHash(const GameScript& g);
 
 // Empty when the soak's invariants hold: every tint a nation's colour, no negative army,
-// military power in [1, 100], militarism in [floor, max(RegN, 100 x floor)], indexes in step.
+// military power in [1, 100], militarism in [floor, max(RegN, 100 x floor)], indexes in step;
+// troops within the cap, a tower on exactly the strongholds, tokens not negative, difficulty in
+// [1, 100], the peace number 0 or 25 to 499, allies real nations other than the player's, none twice.
 std::string CheckInvariants(const GameScript& g);
 
 }  // namespace conquest

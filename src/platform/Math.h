@@ -1,6 +1,9 @@
 // Small value types shared by the display tree, the camera and the rules.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+
 namespace conquest {
 
 struct Vec2 {
@@ -26,5 +29,14 @@ float Magnitude(Vec2 v);
 constexpr float kVectorEpsilon = 9.9999994e-11f;
 inline bool NearlyEqual(Vec3 a, Vec3 b) { return SqrMagnitude(a - b) < kVectorEpsilon; }
 inline bool NearlyEqual(Vec2 a, Vec2 b) { return SqrMagnitude(a - b) < kVectorEpsilon; }
+
+// A real turned to an integer towards zero, defined for every value: beyond the range it
+// saturates, and NaN gives 0. Inside the range it is the plain conversion.
+inline int32_t RealToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= -2147483648.0) return INT32_MIN;
+    if (v >= 2147483647.0) return INT32_MAX;
+    return int32_t(v);
+}
 
 }  // namespace conquest

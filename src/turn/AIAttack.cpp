@@ -1,6 +1,7 @@
 // The computer nations' decision for one (source, neighbour) pair: roll for an attack, ask for
 // help, move or pool troops, and pull in reserves when the source is threatened.
 #include "world/GameScript.h"
+#include "world/Troops.h"
 
 namespace conquest {
 
@@ -15,7 +16,7 @@ namespace {
 
 void Move(GameScript& g, int32_t from, int32_t to, int32_t troops) {
     g.RegArmy[size_t(from)] -= troops;
-    g.RegArmy[size_t(to)] += troops;
+    AddTroops(g.RegArmy[size_t(to)], troops);
 }
 
 void Average(GameScript& g, int32_t a, int32_t b) {
@@ -30,7 +31,7 @@ int32_t ChanceDivisor(const GameScript& g, int32_t F, int32_t caution, float P) 
     float x = float(caution) * g.CountryMilitarism(F);
     x = x * float(g.AggresiveBySize(F));
     x = x * (1 - P);
-    int32_t X = int32_t(x);
+    int32_t X = RealToInt(x);
     return X >= 2 ? X : 2;
 }
 
@@ -99,7 +100,7 @@ void EmergencyGathering(GameScript& g, int32_t F, float P) {
         if (!g.IsRegionSafe(r)) continue;
         const int32_t size = int32_t(list.size());
         if (g.random.Range(size / 2, size + 1) != size) continue;
-        g.RegArmy[size_t(F)] += g.RegArmy[size_t(r)];
+        AddTroops(g.RegArmy[size_t(F)], g.RegArmy[size_t(r)]);
         g.RegArmy[size_t(r)] = 0;
     }
 }

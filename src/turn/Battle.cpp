@@ -19,9 +19,9 @@ void GameScript::GenerateAttack(int32_t FromRegion, int32_t ToRegion) {
     if (n < 1) return;
     const BattleNote note = events.OpenBattle(*this, FromRegion, ToRegion, n, m, BattleWay::Drag);
 
-    int32_t kD = int32_t(Ps / 10 + 2);
+    int32_t kD = RealToInt(Ps / 10 + 2);
     kD = kD < 1 ? 1 : std::min(kD, n + 1);
-    int32_t kA = int32_t(Pt / 10 + 2);
+    int32_t kA = RealToInt(Pt / 10 + 2);
     do {
         int32_t la = random.Range(0, kA);
         int32_t ld = random.Range(0, kD);

@@ -7,7 +7,6 @@
 namespace conquest {
 
 int32_t GameScript::AggresiveBySize(int32_t RegID) const {
-    const Tint own = RegionTint(RegID);
     int32_t count = -1;
     if (UseIndexes() && derived.distinctColors) {
         // Exact when the tint is its nation's tint to the bit: then tint against tint is tint against colour.
@@ -15,6 +14,7 @@ int32_t GameScript::AggresiveBySize(int32_t RegID) const {
         if (k >= 0 && derived.exact[size_t(RegID)]) count = derived.regions[size_t(k)];
     }
     if (count < 0) {
+        const Tint own = RegionTint(RegID);
         count = 0;
         for (int32_t r = 0; r < RegN; ++r)
             if (TintEquals(RegionTint(r), own)) ++count;
@@ -34,7 +34,7 @@ bool GameScript::IsPeaceFulNation(Color RegColor) const {
     return true;
 }
 
-bool GameScript::IsRegionSafe(int32_t RegID) const {
+bool GameScript::AskIsRegionSafe(int32_t RegID) const {
     if (UseIndexes()) {
         if (derived.safeEmpireEmerging != empireEmerging || derived.safeEmpireColor != EmpireColor) {
             std::fill(derived.safe.begin(), derived.safe.end(), DerivedIndexes::kUnknown);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "world/GameScript.h"
+#include "world/Troops.h"
 
 namespace conquest {
 
@@ -101,9 +102,9 @@ void GameScript::GrowArmies() {
         int32_t jackpot = JackpotArmyMultiplier(r, false);
         int32_t g = random.Range(5, 11);
         float product = regSize[i] * densityPerRegion[i];
-        int32_t base = int32_t(product * float(g));
-        int32_t growth = nativeHeld ? bonus * jackpot * base : jackpot * base / 2;
-        RegArmy[i] += growth > 1 ? growth : 1;
+        int64_t base = RealToInt(product * float(g));
+        int64_t growth = nativeHeld ? bonus * jackpot * base : jackpot * base / 2;
+        AddTroops(RegArmy[i], growth > 1 ? growth : 1);
     }
     for (int32_t& tokens : MobilizationTokens)
         if (tokens > 0) --tokens;

@@ -378,7 +378,15 @@ public:
     void AITurn();
     int32_t AggresiveBySize(int32_t RegID) const;
     bool IsPeaceFulNation(Color RegColor) const;
-    bool IsRegionSafe(int32_t RegID) const;
+    // Remembered answers inline (turn/MapIndex.h says when they are forgotten), the rest asked.
+    bool IsRegionSafe(int32_t RegID) const {
+        if (UseIndexes() && derived.safeEmpireEmerging == empireEmerging && derived.safeEmpireColor == EmpireColor) {
+            const uint8_t known = derived.safe[size_t(RegID)];
+            if (known != DerivedIndexes::kUnknown) return known == DerivedIndexes::kSafe;
+        }
+        return AskIsRegionSafe(RegID);
+    }
+    bool AskIsRegionSafe(int32_t RegID) const;   // the scan, or asked afresh and remembered
     bool RegionSafeAfresh(int32_t RegID) const;  // over the indexes, not remembered
     bool IsRegionOutnumbered(int32_t RegID) const;
     int32_t RegionsOccupied(Color RegColor) const;

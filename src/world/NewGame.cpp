@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "world/GameScript.h"
+#include "world/Troops.h"
 
 namespace conquest {
 
@@ -61,7 +62,7 @@ void GameScript::StartupArmies() {
             inner = inner * d;
             inner = inner * 100;
             inner = inner * float(k);
-            RegArmy[size_t(r)] = j * int32_t(inner);
+            RegArmy[size_t(r)] = Troops(int64_t(j) * RealToInt(inner));
         }
     }
 }
