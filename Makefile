@@ -43,13 +43,17 @@ map: deps
 	build/release/tools/mapgen/mapgen --geodata $(GEODATA) --out content/world.map \
 	  $(if $(RENDER),--render-low build/map-low.png --render-high build/map-high.png --render-views build)
 
-# The background loop: synthesised by tools/soundgen, encoded with Debian's oggenc.
+# The background loop and the short effects: synthesised by tools/soundgen, encoded with Debian's oggenc.
 sound: deps
 	cmake --preset release >/dev/null
 	cmake --build build/release -j $(JOBS) --target soundgen
 	build/release/tools/soundgen/soundgen build/release/theme.wav
 	mkdir -p content/audio
 	oggenc -Q -q 3 --serial 1 -o content/audio/theme.ogg build/release/theme.wav
+	for fx in send victory defeat turn alliance; do \
+	  build/release/tools/soundgen/soundgen --effect $$fx build/release/effect-$$fx.wav && \
+	  oggenc -Q -q 2 --serial 1 -o content/audio/effect-$$fx.ogg build/release/effect-$$fx.wav || exit 1; \
+	done
 
 soak: deps
 	cmake --preset release >/dev/null

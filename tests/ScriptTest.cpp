@@ -149,7 +149,7 @@ TEST(Script, BadLinesStopWithTheirLineNumber) {
         {"toggle InputCanvas/NextTurnButton on", "is no toggle"},
         {"slider InputCanvas/TroopsToSendPanel/TroopsSlider half", "bad value"},
         {"dropdown InputCanvas/EscapeMenu/Dropdown Atlantis", "no option \"Atlantis\""},
-        {"key Enter", "usage: key Escape"},
+        {"key F13", "usage: key Escape"},
         {"ad maybe", "bad ad outcome"},
         {"newgame 161", "usage: newgame"},
     };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AccessContent.h"
 #include "content/InfoContent.h"
 #include "content/ReportContent.h"
 #include "content/TutorialContent.h"
@@ -134,6 +135,7 @@ ContentRefs BuildInterface(DisplayTree& tree, SpriteStore& sprites, const MapDat
     sound.button->picture = sprites.Register("SoundOn", -1, -1, true);
     sprites.Register("SoundOff", -1, -1, true);
     b.Button("ShowTutorialButton", ui, "Tutorial", {840, 480, 0}, {180, 80});
+    BuildAccessContent(tree, ui);
 
     BuildInfoInterface(tree, ui);
     BuildReportContent(tree, ui);

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "drive/Parse.h"
+#include "shell/RegionDetails.h"
+#include "shell/SoundEffects.h"
 #include "shell/ReportScript.h"
 #include "shell/StateHash.h"
 
@@ -186,8 +188,19 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
         return 0;
     }
     if (cmd == "key") {
-        if (w.size() != 2 || w[1] != "Escape") return usage("key Escape");
-        game_.input.KeyDown(Key::Escape);
+        const Key key = w.size() == 2 ? KeyFromName(w[1].c_str()) : Key::Count;
+        if (key == Key::Count) return usage("key Escape|Space|Enter|N|A|G|S|C|H|Left|Right|Up|Down|+|-|0..9|?");
+        game_.input.KeyDown(key);
+        return 0;
+    }
+    if (cmd == "details") {  // the mouse resting on region R, or a long press there; "details none" hides
+        if (w.size() != 2) return usage("details R|none");
+        if (w[1] == "none") {
+            game_.details->Show(-1);
+            return 0;
+        }
+        if (!RegionButton(w[1], error)) return 2;
+        game_.details->Show(int32_t(std::strtol(w[1].c_str(), nullptr, 10)));
         return 0;
     }
     if (cmd == "press" || cmd == "over") {
@@ -233,6 +246,15 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
             if (w.size() != 2) return usage("print report");
             if (!game_.report) return bad("this content has no turn report");
             for (const std::string& text : game_.report->Lines()) out_(text);
+            return 0;
+        }
+        if (name == "effects") {  // the sound effects asked for since the last print
+            if (w.size() != 2) return usage("print effects");
+            const uint32_t p = game_.effects->TakePending();
+            std::string names;
+            for (uint32_t e = 0; e < uint32_t(SoundEffect::Count); ++e)
+                if (p >> e & 1u) names += std::string(names.empty() ? "" : " ") + SoundEffectName(SoundEffect(e));
+            out_("effects = " + (names.empty() ? std::string("none") : names));
             return 0;
         }
         if (name == "hash") {  // the board's fingerprint, to compare with another host

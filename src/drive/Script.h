@@ -6,11 +6,13 @@
 //   click PATH                 a click on the button at PATH ("inactive PATH" when it is not an active button)
 //   tap R                      click Canvas/Buttons/R
 //   slider PATH VALUE          dropdown PATH INDEX-OR-TEXT          toggle PATH on|off
-//   key Escape                 the key goes down in the next frame
+//   key K                      key K goes down in the next frame: Escape, Space, Enter, N, A, G, S, C, H,
+//                              Left, Right, Up, Down, +, -, 0..9, ?
+//   details R | details none   the region details of R (a mouse resting there, a long press), or none
 //   press R | over R | release the primary pointer on region R's button
 //   ad completed|skipped|unknown|failed   the outcome of the ad unit last shown
 //   print NAME [INDEX]         a field of the state record; also print owner R, tint R, text PATH, active PATH,
-//                              hash (StateHash of the board, 16 hex digits)
+//                              hash (StateHash of the board, 16 hex digits), effects (sounds asked for)
 //   newgame N                  testing aid: New Game with menu choice N, the menu closed directly
 //
 // `#` starts a comment. A PATH is one word; a dropdown's text is the rest of the line.

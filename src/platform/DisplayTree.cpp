@@ -301,7 +301,9 @@ void DisplayTree::RunHandlers(const std::vector<Handler>& handlers) {
 bool DisplayTree::Click(ObjId id) {
     const DisplayObject* o = Get(id);
     if (!o || !o->button || !o->ActiveInHierarchy()) return false;
+    if (clickObserver) clickObserver(id, true);
     RunHandlers(o->button->onClick);
+    if (clickObserver) clickObserver(id, false);
     return true;
 }
 

@@ -184,6 +184,9 @@ public:
     // Host side: a click reaches the handlers of an active button, one at a time. Returns false
     // (and runs nothing) when the object is no active button.
     bool Click(ObjId id);
+    // Watches every click that reaches handlers: called with `before` true ahead of them and
+    // false after them. For what observes the rules (sound effects), never for the rules.
+    std::function<void(ObjId id, bool before)> clickObserver;
     void PointerEnter(ObjId id);
     void PointerExit(ObjId id);
     void PointerDown(ObjId id);

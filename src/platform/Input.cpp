@@ -1,5 +1,7 @@
 #include "platform/Input.h"
 
+#include <cstring>
+
 #include <algorithm>
 
 namespace conquest {
@@ -20,8 +22,22 @@ void Input::MouseButton(bool down) {
 void Input::Wheel(float delta) { wheelQueued_ += delta; }
 
 void Input::KeyDown(Key key) {
-    if (key == Key::Escape) escapeQueued_ = true;
+    if (key < Key::Count) keysQueued_ |= 1u << uint32_t(key);
 }
+
+namespace {
+const char* const kKeyNames[] = {"Escape", "Space", "Enter", "N", "A", "G", "S", "C", "H", "Left", "Right", "Up",
+                                 "Down", "+", "-", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "?"};
+static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == size_t(Key::Count), "a name for every key");
+}  // namespace
+
+Key KeyFromName(const char* name) {
+    for (size_t i = 0; i < size_t(Key::Count); ++i)
+        if (std::strcmp(kKeyNames[i], name) == 0) return Key(i);
+    return Key::Count;
+}
+
+const char* KeyName(Key key) { return key < Key::Count ? kKeyNames[size_t(key)] : ""; }
 
 void Input::TouchDown(int32_t fingerId, float x, float y) {
     for (Finger& f : fingers_)
@@ -81,8 +97,8 @@ void Input::BeginFrame(float deltaTime) {
     if (mousePressedThisFrame_ && !mouseDown_) mouseReleasedQueued_ = true;  // released next frame
     wheel_ = wheelQueued_;
     wheelQueued_ = 0;
-    escapeDown_ = escapeQueued_;
-    escapeQueued_ = false;
+    keysDown_ = keysQueued_;
+    keysQueued_ = 0;
 }
 
 }  // namespace conquest

@@ -25,7 +25,17 @@ struct Touch {
 // The camera pans by touch on a touch platform and by mouse everywhere else.
 enum class PlatformKind : uint8_t { Touch, Desktop };
 
-enum class Key : uint8_t { Escape };
+// Escape is the rules' own key; the others are the keyboard commands of the interface.
+enum class Key : uint8_t {
+    Escape, Space, Enter, N, A, G, S, C, H, Left, Right, Up, Down, Plus, Minus,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Question,
+    Count
+};
+static_assert(int(Key::Count) <= 32, "keys are one bit each of a 32-bit mask");
+
+// "Escape", "Space", "Enter", "N", ..., "0".."9", "?": the names hosts and scripts use. Count when unknown.
+Key KeyFromName(const char* name);
+const char* KeyName(Key key);
 
 class Input {
 public:
@@ -56,8 +66,8 @@ public:
     bool GetMouseButtonUp(int button) const { return button == 0 && mouseReleasedThisFrame_; }
     Vec2 MousePosition() const { return mousePosition_; }
     float MouseScrollDelta() const { return wheel_; }
-    bool GetKeyDown(Key key) const { return key == Key::Escape && escapeDown_; }
-    void ConsumeKeyDown(Key key) { escapeDown_ = escapeDown_ && key != Key::Escape; }  // later steps see no press
+    bool GetKeyDown(Key key) const { return (keysDown_ >> uint32_t(key)) & 1u; }
+    void ConsumeKeyDown(Key key) { keysDown_ &= ~(1u << uint32_t(key)); }  // later steps see no press
 
 private:
     struct Finger {
@@ -75,7 +85,7 @@ private:
     bool mousePressedQueued_ = false, mouseReleasedQueued_ = false;
     bool mouseHeld_ = false, mousePressedThisFrame_ = false, mouseReleasedThisFrame_ = false;
     float wheelQueued_ = 0, wheel_ = 0;
-    bool escapeQueued_ = false, escapeDown_ = false;
+    uint32_t keysQueued_ = 0, keysDown_ = 0;  // one bit per Key
 };
 
 }  // namespace conquest

@@ -6,6 +6,10 @@
 #include "info/InfoScript.h"
 #include "shell/AudioManager.h"
 #include "shell/ButtonSelect.h"
+#include "shell/KeyCommands.h"
+#include "shell/RegionDetails.h"
+#include "shell/Settings.h"
+#include "shell/SoundEffects.h"
 #include "shell/Slide.h"
 #include "shell/Togglescript.h"
 #include "shell/TutorialScript.h"
@@ -36,6 +40,10 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
     TutorialObjects tutorialObjects = FindTutorialObjects(tree);
     if (tutorialObjects.Complete()) tutorial = std::make_unique<TutorialScript>(s.prefs, tutorialObjects);
     if (ReportObjects r = FindReportObjects(tree); r.Complete()) report = std::make_unique<ReportScript>(*game, map, s.prefs, r);
+    effects = std::make_unique<SoundEffects>(*game);
+    settings = std::make_unique<Settings>(tree, s.prefs, s.audio, *effects, *game);
+    keys = std::make_unique<KeyCommands>(tree, input, *game, *cameraController);
+    details = std::make_unique<RegionDetails>(tree, *game, map);
     info = std::make_unique<InfoScript>(*game, tree);
     if (!info->Complete()) info.reset();
 }
@@ -53,18 +61,23 @@ void Game::Start() {
     for (auto& w : togglescripts) w->Start();
     if (tutorial) tutorial->Start();
     if (report) report->Start();
+    effects->Start();
+    settings->Start();
     if (info) info->Start();
 }
 
 void Game::Frame(float deltaTime) {
     input.BeginFrame(deltaTime);
     if (report) report->Update();  // first: the Escape that closes it is not the menu's
+    settings->Update();
     game->Update();
     cameraController->Update();
     for (auto& b : game->buttonSelects) b->Update();
     for (auto& w : slides) w->Update();
     for (auto& w : togglescripts) w->Update();
     if (tutorial) tutorial->Update();
+    keys->Update();
+    details->Update();
     game->LateUpdate();
     if (info) info->Update();
 }

@@ -20,6 +20,10 @@ class ReportScript;
 class Slide;
 class Togglescript;
 class TutorialScript;
+class KeyCommands;
+class RegionDetails;
+class Settings;
+class SoundEffects;
 class InfoScript;
 
 // What the host provides.
@@ -70,6 +74,11 @@ public:
     std::vector<std::unique_ptr<Togglescript>> togglescripts;
     std::unique_ptr<TutorialScript> tutorial;
     std::unique_ptr<ReportScript> report;  // the turn report and battle toast, when the content has them
+    // Beyond the rules: sound effects, the remembered settings, keyboard commands, region details.
+    std::unique_ptr<SoundEffects> effects;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<KeyCommands> keys;
+    std::unique_ptr<RegionDetails> details;
     std::unique_ptr<InfoScript> info;  // odds, standings, chart and summary, when the content has them
 
 private:

@@ -2,10 +2,13 @@
 // a gentle bass, into a 16-bit mono WAV. Every note is rendered into one circular buffer of
 // exactly the loop's length, so release tails and echoes wrap round and the loop has no seam.
 //
-//   soundgen OUT.wav
+//   soundgen OUT.wav                  the background loop
+//   soundgen --effect NAME OUT.wav    a short effect: send, victory, defeat, turn, alliance
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -121,11 +124,101 @@ bool WriteWav(const char* path, const std::vector<int16_t>& samples) {
     return std::fclose(f) == 0;
 }
 
+// --- short effects: each its own buffer, nothing wraps round
+
+// A struck tone that fades within `decay` seconds; `partials` adds a bell's brightness.
+void Strike(std::vector<double>& out, double start, int midi, double gain, double decay, double partials) {
+    const double f = Frequency(midi);
+    const long first = long(start * kRate);
+    for (long i = 0; first + i < long(out.size()); ++i) {
+        const double t = double(i) / kRate;
+        const double env = std::min(1.0, t / 0.006) * std::exp(-t * 5.0 / decay);
+        const double v = std::sin(2 * kPi * f * t) + partials * std::exp(-t * 9) * std::sin(2 * kPi * 2.01 * f * t) +
+                         0.5 * partials * std::exp(-t * 14) * std::sin(2 * kPi * 3.0 * f * t);
+        out[size_t(first + i)] += gain * env * v;
+    }
+}
+
+// Noise through a low-pass whose cutoff sweeps from `from` to `to` Hz: a rush of air.
+void Whoosh(std::vector<double>& out, double seconds, double from, double to, double gain) {
+    uint32_t state = 0x2545F491u;  // a fixed seed: the same bytes every bake
+    double y1 = 0, y2 = 0;
+    const long count = std::min(long(seconds * kRate), long(out.size()));
+    for (long i = 0; i < count; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const double noise = double(state >> 8) / double(1u << 24) * 2 - 1;
+        const double t = double(i) / count;
+        const double cutoff = from * std::pow(to / from, t);
+        const double a = 1 - std::exp(-2 * kPi * cutoff / kRate);
+        y1 += a * (noise - y1);
+        y2 += a * (y1 - y2);
+        const double env = std::sin(kPi * t) * std::sin(kPi * t);
+        out[size_t(i)] += gain * env * y2 * 4;
+    }
+}
+
+std::vector<double> Effect(const char* name, bool& known) {
+    known = true;
+    const std::string n = name;
+    if (n == "send") {
+        std::vector<double> out(size_t(0.45 * kRate), 0.0);
+        Whoosh(out, 0.42, 300, 2600, 0.9);
+        return out;
+    }
+    if (n == "victory") {  // a rising major arpeggio
+        std::vector<double> out(size_t(1.1 * kRate), 0.0);
+        const int notes[] = {72, 76, 79, 84};
+        for (int k = 0; k < 4; ++k) Strike(out, 0.09 * k, notes[k], 0.3, 0.8, 0.35);
+        return out;
+    }
+    if (n == "defeat") {  // a falling minor line over a low tone
+        std::vector<double> out(size_t(1.1 * kRate), 0.0);
+        const int notes[] = {67, 63, 60};
+        for (int k = 0; k < 3; ++k) Strike(out, 0.14 * k, notes[k], 0.28, 0.7, 0.2);
+        Strike(out, 0.28, 43, 0.35, 0.9, 0.0);
+        return out;
+    }
+    if (n == "turn") {  // a soft low gong and a high bell
+        std::vector<double> out(size_t(0.9 * kRate), 0.0);
+        Strike(out, 0, 45, 0.45, 0.9, 0.5);
+        Strike(out, 0.02, 81, 0.12, 0.5, 0.3);
+        return out;
+    }
+    if (n == "alliance") {  // two bells a fifth apart, struck together, then the octave
+        std::vector<double> out(size_t(1.0 * kRate), 0.0);
+        Strike(out, 0, 67, 0.25, 0.8, 0.3);
+        Strike(out, 0, 74, 0.22, 0.8, 0.3);
+        Strike(out, 0.16, 79, 0.22, 0.7, 0.3);
+        return out;
+    }
+    known = false;
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--effect") {
+        bool known = false;
+        std::vector<double> fx = Effect(argv[2], known);
+        if (!known) {
+            std::fprintf(stderr, "soundgen: no effect named %s (send, victory, defeat, turn, alliance)\n", argv[2]);
+            return 2;
+        }
+        double peak = 0;
+        for (double v : fx) peak = std::max(peak, std::fabs(v));
+        const double scale = peak > 0 ? 0.7 / peak : 0;
+        std::vector<int16_t> samples(fx.size());
+        for (size_t i = 0; i < fx.size(); ++i) samples[i] = int16_t(std::lround(fx[i] * scale * 32767));
+        if (!WriteWav(argv[3], samples)) {
+            std::fprintf(stderr, "soundgen: cannot write %s\n", argv[3]);
+            return 1;
+        }
+        std::printf("%s: %.2f s at %d Hz\n", argv[3], double(fx.size()) / kRate, kRate);
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: soundgen OUT.wav\n");
+        std::fprintf(stderr, "usage: soundgen OUT.wav | soundgen --effect NAME OUT.wav\n");
         return 2;
     }
     std::vector<double> pad(size_t(kLength), 0.0), lead(size_t(kLength), 0.0), low(size_t(kLength), 0.0);

@@ -97,6 +97,14 @@ export interface CoreExports {
   cq_sea_links(): number;
   cq_set_camera(x: number, y: number, size: number): void;
   cq_bench_turns(seed: number, turns: number, nation: number): number;
+  cq_key(ptr: number, len: number): number;
+  cq_effects_take(): number;
+  cq_effect_name(e: number): number;
+  cq_settings(): number;
+  cq_region_details(r: number): void;
+  cq_region_summary(r: number): number;
+  cq_region_step(r: number, dx: number, dy: number): number;
+  cq_camera_to(x: number, y: number): void;
 }
 
 // Component bits of cq_components.

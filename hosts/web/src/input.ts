@@ -45,6 +45,11 @@ export class MapInput {
     });
   }
 
+  // A press that will not be a tap when released (a long press showed the region's details).
+  cancelTap(): void {
+    this.pressRegion = -1;
+  }
+
   private gesture(): void {
     if (!this.gestureSeen) {
       this.gestureSeen = true;

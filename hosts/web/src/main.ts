@@ -1,7 +1,9 @@
 // The page: loads the core and the map with a progress bar, starts the game, and runs one frame
 // per animation frame: input in, core frame, change feed out to the canvas map and the HTML
 // interface, then storage, sound, the advertisement overlay and quitting.
+import { Access } from "./access";
 import { CH_CREATED, Core } from "./core";
+import { Dialogs } from "./dialogs";
 import { MapInput } from "./input";
 import { MapView, type View } from "./map";
 import { ReportFlash } from "./report";
@@ -120,6 +122,9 @@ async function boot(): Promise<void> {
   };
   const input = new MapInput(core, map, canvas, view);
   if (x.cq_stand_in()) $("stand-in").hidden = false;
+  const access = new Access(core, map, canvas, view, (cx, cy, t) => input.regionAt(cx, cy, t), () => input.cancelTap(),
+    () => input.gestureSeen, __HAS_THEME__);
+  const dialogs = new Dialogs(canvas);
 
   // --- sound: starts with the first gesture, follows the core's player (the sound toggle)
   const audio = __HAS_THEME__ ? new Audio("content/audio/theme.ogg") : null;
@@ -199,6 +204,12 @@ async function boot(): Promise<void> {
     const ev = core.pairs(events);
     for (let i = 0; i < ev.length; i += 2) map.spriteEvent(ev[i], ev[i + 1] === 1);
     reportFlash.sync();
+    access.frame();
+    dialogs.frame();
+    if (map.labelScale !== access.labelScale) {
+      map.labelScale = access.labelScale;
+      map.dirty = true;
+    }
     map.draw(view());
     if (x.cq_prefs_flush() !== 1) $("storage-warning").hidden = false;
     syncAudio();

@@ -58,6 +58,7 @@ export class MapView {
   private line: Float32Array = new Float32Array(0);
   private lineColor = "#fff";
   private lineWidth = 20;
+  labelScale = 1; // the player's label size setting
   private batches: [string, Path2D][] | null = null;
   private borders: Path2D | null = null;
   private order: Int32Array | null = null; // active regions sorted by tint, for culled drawing
@@ -452,7 +453,7 @@ export class MapView {
     for (const r of this.labelOrder) {
       const text = this.labelText[r];
       if (!text || !this.regionActive[r]) continue;
-      const cssPx = Math.min(22, (this.labelSize[r] * k) / v.dpr);
+      const cssPx = Math.min(22 * this.labelScale, (this.labelSize[r] * k * this.labelScale) / v.dpr);
       if (cssPx < 9) continue;
       const sx = this.labelX[r] * k + tx, sy = ty - this.labelY[r] * k;
       if (sx < -50 || sy < -50 || sx > W + 50 || sy > H + 50) continue;

@@ -22,6 +22,11 @@ const KNOWN = new Set([
   "InputCanvas/SoundButton",
   "InputCanvas/ShowTutorialButton",
   "TutorialCanvas",
+  "InputCanvas/KeysButton",
+  "InputCanvas/SettingsButton",
+  "InputCanvas/KeyHelp",
+  "InputCanvas/SettingsPanel",
+  "InputCanvas/RegionDetails",
   ...INFO_PATHS,
   "InputCanvas/TurnReport",
   "InputCanvas/BattleToast",
@@ -225,7 +230,7 @@ export class UiMirror {
         ctl.replaceChildren(...opts);
       }
       if (bits & (CH_VALUE | CH_OPTIONS)) ctl.selectedIndex = x.cq_dropdown_value(id);
-      ctl.setAttribute("aria-label", "Nation");
+      ctl.setAttribute("aria-label", this.controlName(id, "Nation"));
     } else if (ctl instanceof HTMLInputElement && ctl.type === "range") {
       if (bits & CH_VALUE) {
         const s = core.f32(x.cq_slider(id), 3);
@@ -233,10 +238,22 @@ export class UiMirror {
         ctl.max = String(s[2]);
         if (Number(ctl.value) !== s[0]) ctl.value = String(s[0]);
       }
-      ctl.setAttribute("aria-label", core.name(id));
+      ctl.setAttribute("aria-label", this.controlName(id, core.name(id)));
     } else if (ctl instanceof HTMLInputElement && bits & CH_VALUE) {
       ctl.checked = x.cq_toggle(id) === 1;
+      ctl.setAttribute("aria-label", this.controlName(id, core.name(id)));
     }
+  }
+
+  // What a control is called: the text of a "Label" beside it, else the given name.
+  private controlName(id: number, fallback: string): string {
+    const core = this.core;
+    if (core.name(id) === "TroopsSlider") return "Troops to send";
+    const parent = core.x.cq_parent(id);
+    if (parent >= 0)
+      for (const c of core.children(parent))
+        if (core.name(c) === "Label" && core.x.cq_components(c) & C_TEXT) return core.text(c);
+    return fallback;
   }
 
   // Children added, removed or reordered: rebuild the element's children.

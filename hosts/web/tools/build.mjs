@@ -49,6 +49,9 @@ try {
 }
 if (fs.existsSync(worldMap)) fs.copyFileSync(worldMap, path.join(dist, "content/world.map"));
 if (hasTheme) fs.copyFileSync(theme, path.join(dist, "content/audio/theme.ogg"));
+// The short sound effects beside it.
+for (const name of fs.readdirSync(path.join(repo, "content/audio")))
+  if (/^effect-[a-z]+\.ogg$/.test(name)) fs.copyFileSync(path.join(repo, "content/audio", name), path.join(dist, "content/audio", name));
 
 // The service worker caches every file of the page; its name changes with their contents.
 const files = [];

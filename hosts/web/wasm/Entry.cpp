@@ -16,6 +16,11 @@
 #include "platform/RecordPreferences.h"
 #include "shell/DemoAds.h"
 #include "shell/Game.h"
+#include "shell/RegionDetails.h"
+#include "shell/RegionMarks.h"
+#include "shell/Settings.h"
+#include "shell/SoundEffects.h"
+#include "view/ZoomInZoomOutScript.h"
 #include "shell/StateHash.h"
 #include "content/TutorialContent.h"
 
@@ -507,4 +512,63 @@ CQ_EXPORT(cq_set_camera) void cq_set_camera(float x, float y, float size) {
     host.game->mainCamera.position.x = x;
     host.game->mainCamera.position.y = y;
     if (size > 0) host.game->mainCamera.orthographicSize = size;
+}
+
+// ---------------------------------------------------------------- keys, settings, effects, details
+// A key by its name ("N", "Enter", "Left", "+", "7", "?"): down in the next frame; 0 for no such key.
+CQ_EXPORT(cq_key) int32_t cq_key(const char* name, uint32_t len) {
+    const Key key = KeyFromName(std::string(name, len).c_str());
+    if (!host.game || key == Key::Count) return 0;
+    host.game->input.KeyDown(key);
+    return 1;
+}
+// The sound effects asked for since the last call, one bit each in SoundEffect order.
+CQ_EXPORT(cq_effects_take) uint32_t cq_effects_take() { return host.game ? host.game->effects->TakePending() : 0; }
+CQ_EXPORT(cq_effect_name) const char* cq_effect_name(int32_t e) { return Str(SoundEffectName(SoundEffect(e))); }
+// The settings a page applies itself: label scale, reduced motion, effects on, effects volume.
+CQ_EXPORT(cq_settings) const float* cq_settings() {
+    if (!host.game) return host.scratch;
+    const SettingsValues& v = host.game->settings->values;
+    host.scratch[0] = LabelScale(v.labelSize);
+    host.scratch[1] = v.reducedMotion ? 1.0f : 0.0f;
+    host.scratch[2] = v.effects ? 1.0f : 0.0f;
+    host.scratch[3] = v.effectsVolume;
+    return host.scratch;
+}
+// The region details panel for region r (the mouse resting on it, a long press); -1 hides it.
+CQ_EXPORT(cq_region_details) void cq_region_details(int32_t r) {
+    if (host.game) host.game->details->Show(r);
+}
+// One line about region r for a screen reader: name, nation, troops, stronghold, ally.
+CQ_EXPORT(cq_region_summary) const char* cq_region_summary(int32_t r) {
+    if (!host.game) return Str("");
+    std::string s = RegionDetailsText(*host.game->game, host.map, r);
+    std::replace(s.begin(), s.end(), '\n', ',');
+    for (size_t i = s.find(','); i != std::string::npos; i = s.find(',', i + 2)) s.insert(i + 1, " ");
+    return Str(s);
+}
+// The keyboard cursor's step: the neighbour of r lying in direction (dx, dy), y up; -1 for none.
+CQ_EXPORT(cq_region_step) int32_t cq_region_step(int32_t r, float dx, float dy) {
+    return NeighbourInDirection(host.map, r, dx, dy);
+}
+// The camera moved to (x, y) as far as the map allows: the keyboard cursor keeps its region in view.
+CQ_EXPORT(cq_camera_to) void cq_camera_to(float x, float y) {
+    if (!host.game || !host.game->cameraController->mainCamera) return;
+    Camera& cam = host.game->mainCamera;
+    cam.position = host.game->cameraController->ClampCamera({x, y, cam.position.z});
+}
+// What the map marks on each region (RegionMark bits), one byte per region.
+CQ_EXPORT(cq_region_marks) const uint8_t* cq_region_marks() {
+    static std::vector<uint8_t> marks;
+    if (!host.game) return nullptr;
+    marks.resize(size_t(host.game->game->RegN));
+    ComputeRegionMarks(*host.game->game, marks.data());
+    return marks.data();
+}
+// The colour region r is drawn in (its holder's under a target highlight): r, g, b, a.
+CQ_EXPORT(cq_region_display_tint) const float* cq_region_display_tint(int32_t r) {
+    if (!host.game || r < 0 || r >= host.game->game->RegN) return host.scratch;
+    const Tint t = DisplayTint(*host.game->game, r);
+    host.scratch[0] = t.r, host.scratch[1] = t.g, host.scratch[2] = t.b, host.scratch[3] = t.a;
+    return host.scratch;
 }

@@ -1,0 +1,107 @@
+#include "content/AccessContent.h"
+
+#include <memory>
+#include <string>
+
+namespace conquest {
+
+namespace {
+
+const char kKeyHelpText[] =
+    "N or Space: Next Turn\n"
+    "Enter: Send\n"
+    "A: Alliance\n"
+    "G: Gather\n"
+    "S: Stronghold\n"
+    "C: Cancel\n"
+    "Escape: menu\n"
+    "Arrows: pan; on the focused map, move its cursor\n"
+    "+ and -: zoom\n"
+    "H: your nation\n"
+    "1 to 9, 0: send 10% to 100%\n"
+    "?: show or hide this list";
+
+const Tint kPanelTint{0.08f, 0.1f, 0.14f, 0.94f};
+
+DisplayObject& Add(DisplayTree& tree, const char* name, ObjId parent, Vec3 position, Vec2 size) {
+    DisplayObject& o = tree[tree.Create(name, parent)];
+    o.SetLocalPosition(position);
+    o.SetSize(size);
+    return o;
+}
+
+DisplayObject& Text(DisplayTree& tree, const char* name, ObjId parent, const std::string& text, Vec3 position, Vec2 size) {
+    DisplayObject& o = Add(tree, name, parent, position, size);
+    o.text = std::make_unique<TextComp>();
+    o.text->text = text;
+    return o;
+}
+
+DisplayObject& Panel(DisplayTree& tree, const char* name, ObjId parent, Vec3 position, Vec2 size) {
+    DisplayObject& o = Add(tree, name, parent, position, size);
+    o.image = std::make_unique<ImageComp>();
+    o.image->tint = kPanelTint;
+    return o;
+}
+
+DisplayObject& Button(DisplayTree& tree, const char* name, ObjId parent, const std::string& caption, Vec3 position, Vec2 size) {
+    DisplayObject& o = Add(tree, name, parent, position, size);
+    o.image = std::make_unique<ImageComp>();
+    o.button = std::make_unique<ButtonComp>();
+    Text(tree, "Text", o.Id(), caption, {}, size);
+    return o;
+}
+
+// A labelled row of the settings panel: "Label" then the control.
+DisplayObject& Row(DisplayTree& tree, const char* name, ObjId panel, const char* label, float y) {
+    DisplayObject& row = Add(tree, name, panel, {0, y, 0}, {640, 80});
+    Text(tree, "Label", row.Id(), label, {-160, 0, 0}, {300, 70});
+    return row;
+}
+
+}  // namespace
+
+void BuildAccessContent(DisplayTree& tree, ObjId ui) {
+    Button(tree, "KeysButton", ui, "?", {420, 480, 0}, {90, 80});
+    Button(tree, "SettingsButton", ui, "Settings", {545, 480, 0}, {150, 80});
+
+    DisplayObject& help = Panel(tree, "KeyHelp", ui, {0, 20, 0}, {760, 700});
+    Text(tree, "Title", help.Id(), "Keys", {0, 300, 0}, {700, 60});
+    Text(tree, "Text", help.Id(), kKeyHelpText, {0, 0, 0}, {700, 500});
+    Button(tree, "CloseButton", help.Id(), "Close", {0, -290, 0}, {300, 80});
+    help.SetActive(false);
+
+    DisplayObject& settings = Panel(tree, "SettingsPanel", ui, {0, 20, 0}, {760, 640});
+    Text(tree, "Title", settings.Id(), "Settings", {0, 260, 0}, {700, 60});
+    {
+        DisplayObject& row = Row(tree, "MusicVolume", settings.Id(), "Music volume", 170);
+        Add(tree, "Slider", row.Id(), {170, 0, 0}, {300, 40}).slider = std::make_unique<SliderComp>();
+    }
+    {
+        DisplayObject& row = Row(tree, "Effects", settings.Id(), "Sound effects", 80);
+        Add(tree, "Toggle", row.Id(), {170, 0, 0}, {60, 60}).toggle = std::make_unique<ToggleComp>();
+    }
+    {
+        DisplayObject& row = Row(tree, "EffectsVolume", settings.Id(), "Effects volume", -10);
+        Add(tree, "Slider", row.Id(), {170, 0, 0}, {300, 40}).slider = std::make_unique<SliderComp>();
+    }
+    {
+        DisplayObject& row = Row(tree, "ReducedMotion", settings.Id(), "Reduced motion", -100);
+        Add(tree, "Toggle", row.Id(), {170, 0, 0}, {60, 60}).toggle = std::make_unique<ToggleComp>();
+    }
+    {
+        DisplayObject& row = Row(tree, "LabelSize", settings.Id(), "Label size", -190);
+        DisplayObject& d = Add(tree, "Dropdown", row.Id(), {170, 0, 0}, {300, 70});
+        d.dropdown = std::make_unique<DropdownComp>();
+        d.dropdown->options = {"Small", "Normal", "Large"};
+        d.dropdown->value = 1;
+    }
+    Button(tree, "CloseButton", settings.Id(), "Close", {0, -270, 0}, {300, 80});
+    settings.SetActive(false);
+
+    DisplayObject& details = Panel(tree, "RegionDetails", ui, {700, 250, 0}, {460, 260});
+    Text(tree, "Text", details.Id(), "", {}, {420, 240});
+    details.SetActive(false);
+}
+
+}  // namespace conquest
