@@ -2,6 +2,10 @@
 // player's own battles carry both sides' numbers, and the rare events are recorded where they act.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "PlayWorld.h"
 #include "TurnSupport.h"
 #include "info/EventLog.h"
@@ -259,6 +263,52 @@ TEST(EventLog, StrongholdsNextToThePlayersLand) {
     EXPECT_EQ(g.events[1].kind, EventKind::StrongholdRazed);
     EXPECT_EQ(g.events[0].region, 9);
     EXPECT_EQ(g.events[0].nation, 1);
+}
+
+// Counts the heap allocations of the whole test binary; the recording test reads it around the hooks.
+std::atomic<size_t> gAllocations{0};
+
+}  // namespace
+}  // namespace conquest
+
+void* operator new(std::size_t n) {
+    ++conquest::gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    std::abort();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace conquest {
+namespace {
+
+TEST(EventLog, RecordingAllocatesNothing) {
+    PlayWorld w;
+    GameScript& g = w.g();
+    g.RegArmy[8] = 50;
+    g.RegArmy[9] = 60;
+    g.RegStronghold[20] = false;
+    g.myAllies[0] = g.SpainColor;
+    const size_t counted = gAllocations.load();
+    { std::vector<int> probe(8); }
+    ASSERT_GT(gAllocations.load(), counted) << "the counter sees allocations";
+    const size_t before = gAllocations.load();
+    g.events.BeginTurn(g);
+    g.events.NoteGrowth(g);
+    for (int i = 0; i < 2 * EventLog::kCapacity; ++i) {
+        const BattleNote a = g.events.OpenBattle(g, 9, 8, 40, 1, BattleWay::Drag);
+        g.events.CloseBattle(g, a, i % 2);
+        const BattleNote b = g.events.OpenSend(g, 8, 9, 30, 1);
+        g.events.CloseBattle(g, b, 0);
+        g.events.NoteUprising(g, 8);
+        g.events.NoteAllianceBroken(g, g.SpainColor);
+        g.events.EmpireAfter(g, EmpireNote{true, g.SpainColor});
+        g.events.NoteStronghold(g, 9, true);
+        g.events.NoteShare(g, 9, 8, 55);
+    }
+    g.events.EndTurn(g);
+    EXPECT_EQ(gAllocations.load() - before, 0u);
+    EXPECT_EQ(g.events.Count(), EventLog::kCapacity) << "full, and still nothing allocated";
 }
 
 TEST(EventLog, RoutineEventsGiveWayWhenTheLogFills) {

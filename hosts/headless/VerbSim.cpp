@@ -1,5 +1,6 @@
-// `conquest sim --seed S --turns T [--nation N] [--auto]`: plays T turns (the player's nation
-// idle, or with --auto the self-play turn), then prints who leads and the per-turn timing.
+// `conquest sim --seed S --turns T [--nation N] [--auto] [--report]`: plays T turns (the player's
+// nation idle, or with --auto the self-play turn), then prints who leads and the per-turn timing;
+// --report prints each turn's headline for the player's nation as it goes.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "info/GameRecord.h"
 #include "drive/Sim.h"
 #include "drive/TurnTiming.h"
+#include "info/TurnReport.h"
 #include "shell/StateHash.h"
 #include "Verbs.h"
 
@@ -39,6 +41,7 @@ int VerbSim(int argc, char** argv) {
     std::string turnsText = "100";
     OptionValue(argc, argv, "--turns", turnsText);
     const bool autoTurn = HasFlag(argc, argv, "--auto");
+    const bool report = HasFlag(argc, argv, "--report");
     int64_t turns = 0;
     if (!ParseInt(turnsText, turns) || turns < 0 || turns > 10000000) {
         std::fprintf(stderr, "conquest sim: bad --turns \"%s\"\n", turnsText.c_str());
@@ -81,6 +84,7 @@ int VerbSim(int argc, char** argv) {
         auto end = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         if (autoTurn) g.DetectGameOver();  // the self-play turn has no game-end test of its own
+        if (report) std::printf("turn %lld: %s\n", (long long)(t + 1), ReportHeadline(g.events.Turn()).c_str());
         if (g.youLost && lostAt < 0) lostAt = t + 1;
         if (g.youWon && wonAt < 0) wonAt = t + 1;
         writeHistory(t + 1);

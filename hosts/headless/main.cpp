@@ -19,8 +19,8 @@ struct Verb {
 const Verb kVerbs[] = {
     {"new", conquest::VerbNew, "new --seed S [--nation N|NAME] [--map PATH] [--list]   set up a world and print it; --list: the nations and their numbers",
      "--seed --nation --map", "--list", 0},
-    {"sim", conquest::VerbSim, "sim --seed S --turns T [--nation N|NAME] [--auto] [--map PATH]   play T turns",
-     "--seed --turns --nation --map", "--auto", 0},
+    {"sim", conquest::VerbSim, "sim --seed S --turns T [--nation N|NAME] [--auto] [--report] [--history FILE] [--map PATH]   play T turns",
+     "--seed --turns --nation --map --history", "--auto --report", 0},
     {"soak", conquest::VerbSoak, "soak [--seeds N] [--turns T] [--empire] [--active] [--map PATH]   many games, invariants every turn",
      "--seeds --turns --map", "--empire --active", 0},
     {"script", conquest::VerbScript, "script FILE [--seed S] [--prefs PATH]          drive a game from a script",

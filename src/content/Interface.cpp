@@ -4,6 +4,7 @@
 
 #include "content/AccessContent.h"
 #include "content/InfoContent.h"
+#include "content/ReportContent.h"
 #include "content/TutorialContent.h"
 
 namespace conquest {
@@ -137,6 +138,7 @@ ContentRefs BuildInterface(DisplayTree& tree, SpriteStore& sprites, const MapDat
     BuildAccessContent(tree, ui);
 
     BuildInfoInterface(tree, ui);
+    BuildReportContent(tree, ui);
     BuildTutorial(tree, sprites);
     return refs;
 }

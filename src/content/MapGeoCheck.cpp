@@ -325,6 +325,9 @@ void CheckGeography(const MapData& map, const std::vector<int>& firstRegion, std
     }
 
     Geo g(map, DetailHigh);
+    // Bounds the overlap check already reports as too large to sample get no segment grid either.
+    const double gridCells = (std::ceil(map.boundsWidth / kGridCell) + 2) * (std::ceil(map.boundsHeight / kGridCell) + 2);
+    if (!(gridCells >= 1 && gridCells <= 1e8)) return;
     g.BuildGrid();
     auto km = [&](double d, double y) { return d * KmPerUnit(W, std::max(0.0, y)); };
 

@@ -9,6 +9,7 @@
 #include "shell/RegionDetails.h"
 #include "shell/SoundEffects.h"
 #include "info/InfoText.h"
+#include "shell/ReportScript.h"
 #include "shell/StateHash.h"
 
 namespace conquest {
@@ -246,6 +247,12 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
             const std::string value =
                 name == "owner" ? std::to_string(g.ColorToNationID(g.RegionColor(r))) : ToHex(g.RegionColor(r));
             out_(name + "[" + w[2] + "] = " + value);
+            return 0;
+        }
+        if (name == "report") {  // the last turn report, every entry
+            if (w.size() != 2) return usage("print report");
+            if (!game_.report) return bad("this content has no turn report");
+            for (const std::string& text : game_.report->Lines()) out_(text);
             return 0;
         }
         if (name == "effects") {  // the sound effects asked for since the last print

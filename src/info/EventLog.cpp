@@ -61,8 +61,6 @@ void EventLog::Reset() {
     count_ = 0;
     turn_ = {};
     tally_ = {};
-    playerBattles_ = 0;
-    lastPlayerBattle_ = {};
 }
 
 void EventLog::BeginTurn(const GameScript& g) {
@@ -76,6 +74,7 @@ void EventLog::NoteGrowth(const GameScript& g) { turn_.troopsGrown = PlayerTroop
 void EventLog::EndTurn(const GameScript& g) {
     PlayerStanding(g, turn_.regionsAtEnd, turn_.troopsAtEnd);
     turn_.ended = true;
+    ++turns_;
 }
 
 void EventLog::Add(const Event& e, bool routine) {

@@ -18,6 +18,8 @@
 //                  lost, troops lost, nations defeated): what an end-of-game summary needs
 //   log.PlayerBattles()  grows by one with every battle the player starts (Send or drag); the
 //                  newest such battle is LastPlayerBattle()
+//   log.Turns()    grows by one at the end of every end-of-turn sequence
+// Both counters only grow (Reset leaves them), so a reader that remembers them sees every change.
 #pragma once
 
 #include <array>
@@ -124,10 +126,11 @@ public:
     const TurnSummary& Turn() const { return turn_; }
     const GameTally& Tally() const { return tally_; }
     uint32_t PlayerBattles() const { return playerBattles_; }
+    uint32_t Turns() const { return turns_; }
     const Event& LastPlayerBattle() const { return lastPlayerBattle_; }  // valid once PlayerBattles() > 0
 
     // ---- lifetime
-    void Reset();                         // new or loaded game: events, summary and tally
+    void Reset();                         // new or loaded game: events, summary and tally (not the counters)
     void BeginTurn(const GameScript& g);  // start of the end-of-turn sequence
     void NoteGrowth(const GameScript& g);  // right after the army growth
     void EndTurn(const GameScript& g);    // end of the sequence
@@ -159,7 +162,7 @@ private:
     int32_t count_ = 0;
     TurnSummary turn_{};
     GameTally tally_{};
-    uint32_t playerBattles_ = 0;
+    uint32_t playerBattles_ = 0, turns_ = 0;
     Event lastPlayerBattle_{};
 };
 

@@ -67,6 +67,7 @@ public:
     Vec2 MousePosition() const { return mousePosition_; }
     float MouseScrollDelta() const { return wheel_; }
     bool GetKeyDown(Key key) const { return (keysDown_ >> uint32_t(key)) & 1u; }
+    void ConsumeKeyDown(Key key) { keysDown_ &= ~(1u << uint32_t(key)); }  // later steps see no press
 
 private:
     struct Finger {

@@ -1,6 +1,7 @@
 #include "shell/Game.h"
 
 #include "content/Interface.h"
+#include "content/ReportContent.h"
 #include "content/TutorialContent.h"
 #include "info/InfoScript.h"
 #include "shell/AudioManager.h"
@@ -38,6 +39,7 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
                                                   sprites.Find("SoundOn"), sprites.Find("SoundOff"));
     TutorialObjects tutorialObjects = FindTutorialObjects(tree);
     if (tutorialObjects.Complete()) tutorial = std::make_unique<TutorialScript>(s.prefs, tutorialObjects);
+    if (ReportObjects r = FindReportObjects(tree); r.Complete()) report = std::make_unique<ReportScript>(*game, map, s.prefs, r);
     effects = std::make_unique<SoundEffects>(*game);
     settings = std::make_unique<Settings>(tree, s.prefs, s.audio, *effects, *game);
     keys = std::make_unique<KeyCommands>(tree, input, *game, *cameraController);
@@ -58,6 +60,7 @@ void Game::Start() {
     for (auto& w : slides) w->Start();
     for (auto& w : togglescripts) w->Start();
     if (tutorial) tutorial->Start();
+    if (report) report->Start();
     effects->Start();
     settings->Start();
     if (info) info->Start();
@@ -65,6 +68,7 @@ void Game::Start() {
 
 void Game::Frame(float deltaTime) {
     input.BeginFrame(deltaTime);
+    if (report) report->Update();  // first: the Escape that closes it is not the menu's
     settings->Update();
     game->Update();
     cameraController->Update();

@@ -16,6 +16,7 @@ namespace conquest {
 
 class ZoomInZoomOutScript;
 class AudioManager;
+class ReportScript;
 class Slide;
 class Togglescript;
 class TutorialScript;
@@ -72,6 +73,7 @@ public:
     std::vector<std::unique_ptr<Slide>> slides;
     std::vector<std::unique_ptr<Togglescript>> togglescripts;
     std::unique_ptr<TutorialScript> tutorial;
+    std::unique_ptr<ReportScript> report;  // the turn report and battle toast, when the content has them
     // Beyond the rules: sound effects, the remembered settings, keyboard commands, region details.
     std::unique_ptr<SoundEffects> effects;
     std::unique_ptr<Settings> settings;

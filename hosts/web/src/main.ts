@@ -9,6 +9,7 @@ import type { ConquestHooks } from "./hooks";
 import { MapInput } from "./input";
 import { MapView, type View } from "./map";
 import { SavedGameStorage } from "./savedGame";
+import { ReportFlash } from "./report";
 import { UiMirror } from "./ui";
 import { Wasi } from "./wasi";
 
@@ -101,6 +102,7 @@ async function boot(): Promise<void> {
   useCore(core.x);
   const map = new MapView(core, canvas);
   const ui = new UiMirror(core, $("ui"), (s) => core.str(x.cq_sprite_path(s)));
+  const reportFlash = new ReportFlash(core, map);
   const view = (): View => {
     const c = core.f32(x.cq_camera(), 4);
     return { x: c[0], y: c[1], size: c[2], cssW: cssW(), cssH: cssH(), dpr: window.devicePixelRatio || 1 };
@@ -188,6 +190,7 @@ async function boot(): Promise<void> {
     const events = x.cq_take_sprite_events();
     const ev = core.pairs(events);
     for (let i = 0; i < ev.length; i += 2) map.spriteEvent(ev[i], ev[i + 1] === 1);
+    reportFlash.sync();
     access.frame();
     dialogs.frame();
     if (map.labelScale !== access.labelScale) {
@@ -231,6 +234,7 @@ async function boot(): Promise<void> {
     replay: (seed: number, script: string) => core.replay(seed, script),
     frames: () => frameCount,
     drawnFrames: () => map.frames,
+    flashing: () => map.flashing(),
     loadedPaths: () => map.loadedPathCount(),
     drawnLabels: () => map.drawnLabels(view().dpr),
     regionPoint: (r: number) => map.labelScreenPoint(r, view()),

@@ -76,6 +76,9 @@ export class MapView {
   private blurry = false;
   dirty = true;
   frames = 0; // frames actually drawn
+  private flash: number[] = []; // regions glowing until flashUntil (performance.now() ms)
+  private flashFrom = 0;
+  private flashUntil = 0;
 
   constructor(private readonly core: Core, private readonly canvas: HTMLCanvasElement) {
     const x = core.x;
@@ -175,6 +178,18 @@ export class MapView {
       path.closePath();
     }
     return path;
+  }
+
+  // Regions glow for a moment (the turn report's regions that changed hands).
+  flashRegions(regions: number[], durationMs: number): void {
+    this.flash = regions.filter((r) => Number.isInteger(r) && r >= 0 && r < this.shapes.length);
+    this.flashFrom = performance.now();
+    this.flashUntil = this.flashFrom + durationMs;
+    this.dirty = true;
+  }
+
+  flashing(): number[] {
+    return performance.now() < this.flashUntil ? this.flash.slice() : [];
   }
 
   // A sprite was loaded or released: build or drop its drawable outline.
@@ -416,6 +431,17 @@ export class MapView {
       ctx.moveTo(this.line[0], this.line[1]);
       for (let i = 3; i < this.line.length; i += 3) ctx.lineTo(this.line[i], this.line[i + 1]);
       ctx.stroke();
+    }
+
+    if (this.flash.length > 0) {
+      const now = performance.now();
+      if (now < this.flashUntil) {
+        ctx.fillStyle = `rgba(255,255,255,${(0.2 + 0.4 * Math.abs(Math.sin(((now - this.flashFrom) / 450) * Math.PI))).toFixed(3)})`;
+        for (const r of this.flash) ctx.fill(this.regionPath(r), "evenodd");
+      } else {
+        this.flash = [];
+      }
+      this.dirty = true; // the next frame draws the glow on, or without it once it is over
     }
 
     // Troop labels in screen space, biggest first; hidden when too small to read or when they

@@ -28,6 +28,9 @@ const KNOWN = new Set([
   "InputCanvas/SettingsPanel",
   "InputCanvas/RegionDetails",
   ...INFO_PATHS,
+  "InputCanvas/TurnReport",
+  "InputCanvas/BattleToast",
+  "InputCanvas/ReportButton",
 ]);
 
 const SVG_NS = "http://www.w3.org/2000/svg";
