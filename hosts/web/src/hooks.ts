@@ -16,6 +16,7 @@ export interface ConquestHooks {
   frames(): number; // frames the page's own loop has run
   drawnFrames(): number;
   loadedPaths(): number;
+  flashing(): number[]; // regions of the turn report flashing on the map now
   drawnLabels(): { drawn: LabelBox[]; hidden: LabelBox[] };
   regionPoint(r: number): [number, number];
   regionAt(cx: number, cy: number, type: string): number;

@@ -102,7 +102,8 @@ async function boot(): Promise<void> {
   useCore(core.x);
   const map = new MapView(core, canvas);
   const ui = new UiMirror(core, $("ui"), (s) => core.str(x.cq_sprite_path(s)));
-  const reportFlash = new ReportFlash(core, map);
+  // Regions that changed hands flash, unless the player asked for reduced motion.
+  const reportFlash = new ReportFlash(core, { flashRegions: (r, ms) => (access.reducedMotion ? undefined : map.flashRegions(r, ms)) });
   const view = (): View => {
     const c = core.f32(x.cq_camera(), 4);
     return { x: c[0], y: c[1], size: c[2], cssW: cssW(), cssH: cssH(), dpr: window.devicePixelRatio || 1 };

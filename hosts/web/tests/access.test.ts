@@ -135,7 +135,9 @@ describe("keys", () => {
       assert.notEqual(await total(), t0, `${k} ends the turn`);
     }
 
-    // Behind the menu nothing answers; in the nation list the letters are the list's.
+    // Behind the menu nothing answers; in the nation list the letters are the list's. Escape
+    // first closes the turn report the last turn opened.
+    if (await visible(page, "InputCanvas/TurnReport")) await key("Escape");
     await key("Escape");
     assert.equal(await hooks(page, (h) => h.core.x.cq_menu_open()), 1);
     const t1 = await total();
