@@ -271,6 +271,11 @@ std::atomic<size_t> gAllocations{0};
 }  // namespace
 }  // namespace conquest
 
+// g++ 12 takes the replaced pair for a mismatch in optimised builds (-Wmismatched-new-delete).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t n) {
     ++conquest::gAllocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -278,6 +283,9 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace conquest {
 namespace {

@@ -19,21 +19,24 @@ std::string GroupThousands(int64_t n) {
         if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
         out += digits[i];
     }
-    return n < 0 ? "-" + out : out;
+    if (n < 0) out.insert(out.begin(), '-');
+    return out;
 }
 
 std::string RegionDetailsText(const GameScript& g, const MapData& map, int32_t r) {
     if (r < 0 || r >= g.RegN || size_t(r) >= map.regions.size()) return "";
+    // Built by appends: g++ 12 warns falsely (-Wrestrict) on chained string concatenation.
     std::string s = map.regions[size_t(r)].name;
     const int32_t n = RegionHolder(g, r);
-    if (n == kNoNation) s += "\nNo nation";
-    else if (n == g.MyColorIndex && g.PlayerHasNation()) s += "\n" + g.CountryName[size_t(n)] + " (you)";
-    else s += "\n" + g.CountryName[size_t(n)];
+    s.append("\n");
+    if (n == kNoNation) s.append("No nation");
+    else s.append(g.CountryName[size_t(n)]);
+    if (n != kNoNation && n == g.MyColorIndex && g.PlayerHasNation()) s.append(" (you)");
     const int32_t troops = g.RegArmy[size_t(r)];
-    s += "\n" + GroupThousands(troops) + (troops == 1 ? " troop" : " troops");
-    if (g.RegStronghold[size_t(r)]) s += "\nStronghold";
+    s.append("\n").append(GroupThousands(troops)).append(troops == 1 ? " troop" : " troops");
+    if (g.RegStronghold[size_t(r)]) s.append("\nStronghold");
     if (n != kNoNation && n != g.MyColorIndex && g.PlayerHasNation() && g.IsAlly(g.NationsColors[size_t(n)], g.MyColor))
-        s += "\nAllied";
+        s.append("\nAllied");
     return s;
 }
 
