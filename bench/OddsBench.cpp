@@ -7,19 +7,19 @@
 namespace conquest {
 namespace {
 
-BattleSpec Spec(int32_t troops, int64_t defenders, float playerPower, float defenderPower, bool fortified) {
-    return BattleSpec{troops, defenders, AttackerLossBound(defenderPower), DefenderLossBound(playerPower, troops),
+BattlePlan Plan(int32_t troops, int64_t defenders, float playerPower, float defenderPower, bool fortified) {
+    return BattlePlan{troops, defenders, AttackerLossBound(defenderPower), DefenderLossBound(playerPower, troops),
                       fortified ? 3 : 1, fortified ? 10 : 2};
 }
 
 void BM_OddsSliderChange(benchmark::State& state) {
-    const BattleSpec cases[] = {Spec(116, 98, 100, 100, false), Spec(2500, 300, 100, 100, true),
-                                Spec(50000, 20000, 30, 90, false), Spec(50000, 20000, 5, 5, true)};
-    const BattleSpec spec = cases[state.range(0)];
+    const BattlePlan cases[] = {Plan(116, 98, 100, 100, false), Plan(2500, 300, 100, 100, true),
+                                Plan(50000, 20000, 30, 90, false), Plan(50000, 20000, 5, 5, true)};
+    const BattlePlan plan = cases[state.range(0)];
     int32_t step = 0;
     for (auto _ : state) {
-        BattleSpec s = spec;
-        s.troops = spec.troops - (step++ & 15);  // a slider nudge: a new count each time
+        BattlePlan s = plan;
+        s.troops = plan.troops - (step++ & 15);  // a slider nudge: a new count each time
         benchmark::DoNotOptimize(ComputeOdds(s));
     }
 }

@@ -99,10 +99,10 @@ TEST(InfoPanels, OddsShowForAnEnemyAndFollowTheSlider) {
     w.game->Frame(0.016f);
     ASSERT_TRUE(ActiveAt(w, "InputCanvas/TroopsToSendPanel/Odds"));
     const std::string low = TextAt(w, "InputCanvas/TroopsToSendPanel/Odds");
-    EXPECT_EQ(w.game->info->Odds().spec.troops, 40);
+    EXPECT_EQ(w.game->info->Odds().plan.troops, 40);
     slider.SetSliderValue(1.0f);
     w.game->Frame(0.016f);
-    EXPECT_EQ(w.game->info->Odds().spec.troops, 400);
+    EXPECT_EQ(w.game->info->Odds().plan.troops, 400);
     EXPECT_GT(w.game->info->Odds().odds.winChance, 0.99);
     EXPECT_NE(TextAt(w, "InputCanvas/TroopsToSendPanel/Odds"), low);
     EXPECT_NE(TextAt(w, "InputCanvas/TroopsToSendPanel/OddsTargets").find("Even odds: "), std::string::npos);

@@ -68,7 +68,7 @@ struct Simulated {
 
 // The player's battle as the Send button fights it: the multiplier, then exchanges of losses drawn
 // attacker first, until a side is spent; a common last exchange is a defeat.
-Simulated Simulate(const BattleSpec& b, int battles, uint64_t seed) {
+Simulated Simulate(const BattlePlan& b, int battles, uint64_t seed) {
     TestRng rng(seed);
     Simulated s;
     double& survivors = s.survivorSum;
@@ -112,11 +112,11 @@ TEST(Odds, MatchSimulatedBattlesFromOneAgainstOneToFiftyThousand) {
         {400, 50, 20, 90, true},      {2500, 300, 100, 100, true},
     };
     constexpr size_t kCases = std::size(cases);
-    BattleSpec specs[kCases];
+    BattlePlan plans[kCases];
     Simulated sims[kCases];
     for (size_t i = 0; i < kCases; ++i) {
         const Case& c = cases[i];
-        specs[i] = BattleSpec{c.troops, c.defenders, AttackerLossBound(c.defenderPower),
+        plans[i] = BattlePlan{c.troops, c.defenders, AttackerLossBound(c.defenderPower),
                               DefenderLossBound(c.playerPower, c.troops), c.stronghold ? 3 : 1, c.stronghold ? 10 : 2};
     }
     // 100,000 battles a case in chunks, so a few threads share the largest battles too.
@@ -127,7 +127,7 @@ TEST(Odds, MatchSimulatedBattlesFromOneAgainstOneToFiftyThousand) {
     for (int k = 0; k < 4; ++k)
         workers.emplace_back([&] {
             for (size_t j; (j = next++) < kCases * kChunks;)
-                parts[j / kChunks][j % kChunks] = Simulate(specs[j / kChunks], kBattles / kChunks, 1 + j);
+                parts[j / kChunks][j % kChunks] = Simulate(plans[j / kChunks], kBattles / kChunks, 1 + j);
         });
     for (auto& t : workers) t.join();
     for (size_t i = 0; i < kCases; ++i) {
@@ -144,7 +144,7 @@ TEST(Odds, MatchSimulatedBattlesFromOneAgainstOneToFiftyThousand) {
     }
     for (size_t i = 0; i < kCases; ++i) {
         const Case& c = cases[i];
-        const BattleOdds odds = ComputeOdds(specs[i]);
+        const BattleOdds odds = ComputeOdds(plans[i]);
         const Simulated& sim = sims[i];
         SCOPED_TRACE(testing::Message() << c.troops << " v " << c.defenders << (c.stronghold ? " fortified" : "")
                                         << ", powers " << c.playerPower << "/" << c.defenderPower
@@ -217,15 +217,15 @@ TEST(Odds, TheDispatchPanelFightsTheTargetsHolderOnly) {
     DispatchOdds d = OddsForDispatch(g, 500, true);
     EXPECT_EQ(g.random.Draws(), draws) << "odds never draw from the game's generator";
     ASSERT_TRUE(d.battle);
-    EXPECT_EQ(d.spec.troops, 300) << "never more than the source holds";
-    EXPECT_EQ(d.spec.defenders, 40);
-    EXPECT_EQ(d.spec.kD, 7);
-    EXPECT_EQ(d.spec.kA, 4);
-    EXPECT_EQ(d.spec.mMin, 3);
-    EXPECT_EQ(d.spec.mMax, 10);
+    EXPECT_EQ(d.plan.troops, 300) << "never more than the source holds";
+    EXPECT_EQ(d.plan.defenders, 40);
+    EXPECT_EQ(d.plan.kD, 7);
+    EXPECT_EQ(d.plan.kA, 4);
+    EXPECT_EQ(d.plan.mMin, 3);
+    EXPECT_EQ(d.plan.mMax, 10);
     EXPECT_GT(d.ninetyTroops, d.evenTroops);
     EXPECT_GT(d.evenTroops, 0);
-    EXPECT_EQ(OddsForDispatch(g, 1, false).spec.kD, 2) << "one troop sent: the defender loses 0 or 1";
+    EXPECT_EQ(OddsForDispatch(g, 1, false).plan.kD, 2) << "one troop sent: the defender loses 0 or 1";
 
     g.myAllies[0] = g.SpainColor;
     EXPECT_FALSE(OddsForDispatch(g, 100, true).battle) << "an ally's region";

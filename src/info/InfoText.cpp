@@ -31,7 +31,7 @@ std::string Percent(double chance) {
 
 std::string OddsLine(const DispatchOdds& d) {
     if (!d.battle) return "";
-    if (d.spec.troops <= 0) return "Win chance 0% (no troops sent)";
+    if (d.plan.troops <= 0) return "Win chance 0% (no troops sent)";
     std::string s = "Win chance " + Percent(d.odds.winChance);
     if (d.odds.winChance > 0) s += " · about " + Whole(d.odds.survivorsOnWin) + " survive a win";
     if (d.odds.winChance < 1) s += " · about " + Whole(d.odds.defendersOnLoss) + " stay after a loss";

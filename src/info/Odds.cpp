@@ -172,22 +172,22 @@ int32_t DefenderLossBound(float playerPower, int32_t troops) {
     return std::clamp(int32_t(playerPower / 10 + 2), 1, troops + 1);
 }
 
-BattleOdds ComputeOdds(const BattleSpec& spec) {
+BattleOdds ComputeOdds(const BattlePlan& plan) {
     BattleOdds odds;
-    const int32_t N = spec.troops;
+    const int32_t N = plan.troops;
     if (N <= 0) {  // nothing is fought
-        odds.defendersOnLoss = double(spec.defenders);
+        odds.defendersOnLoss = double(plan.defenders);
         return odds;
     }
-    if (spec.kA <= 1 && spec.kD <= 1) return odds;  // no side could ever lose: counted as a defeat
+    if (plan.kA <= 1 && plan.kD <= 1) return odds;  // no side could ever lose: counted as a defeat
     double win = 0, survivorsMass = 0, leftMass = 0;
-    const int32_t count = std::max(1, spec.mMax - spec.mMin);
+    const int32_t count = std::max(1, plan.mMax - plan.mMin);
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t m = std::max(1, spec.mMin + i);
-        const int64_t Dm = spec.defenders * m;
-        const double shorter = std::min(ExchangesToSpend(N, spec.kA), ExchangesToSpend(Dm, spec.kD));
+        const int32_t m = std::max(1, plan.mMin + i);
+        const int64_t Dm = plan.defenders * m;
+        const double shorter = std::min(ExchangesToSpend(N, plan.kA), ExchangesToSpend(Dm, plan.kD));
         const bool exact = Dm == 0 || shorter <= kExactExchanges;
-        const Result r = exact ? Exact(N, Dm, spec.kA, spec.kD, m) : Normal(N, Dm, spec.kA, spec.kD, m);
+        const Result r = exact ? Exact(N, Dm, plan.kA, plan.kD, m) : Normal(N, Dm, plan.kA, plan.kD, m);
         odds.exact = odds.exact && exact;
         win += r.win;
         survivorsMass += r.survivorsMass;
@@ -202,9 +202,9 @@ BattleOdds ComputeOdds(const BattleSpec& spec) {
 int32_t TroopsForChance(double chance, int64_t defenders, float playerPower, float defenderPower, int32_t mMin,
                         int32_t mMax, int32_t cap, int32_t below) {
     auto reaches = [&](int32_t troops) {
-        BattleSpec spec{troops, defenders, AttackerLossBound(defenderPower), DefenderLossBound(playerPower, troops),
+        BattlePlan plan{troops, defenders, AttackerLossBound(defenderPower), DefenderLossBound(playerPower, troops),
                         mMin, mMax};
-        return ComputeOdds(spec).winChance >= chance;
+        return ComputeOdds(plan).winChance >= chance;
     };
     // The win chance grows with the troops sent (more to lose, and kD never shrinks): gallop up
     // from a count known to fall short, then halve the bracket.
@@ -234,18 +234,18 @@ DispatchOdds OddsForDispatch(const GameScript& g, int32_t troops, bool withTarge
     const float Pd = g.RegionMilitaryPower(t);
     const int32_t N = std::clamp(troops, 0, std::max(g.RegArmy[size_t(s)], 0));
     const bool fortified = g.RegStronghold[size_t(t)];
-    d.spec = BattleSpec{N,
+    d.plan = BattlePlan{N,
                         g.RegArmy[size_t(t)],
                         AttackerLossBound(Pd),
                         DefenderLossBound(Pm, N),
                         fortified ? g.strongholdMin : 1,
                         fortified ? g.strongholdMax : 2};
-    d.odds = ComputeOdds(d.spec);
+    d.odds = ComputeOdds(d.plan);
     if (withTargets) {
         constexpr int32_t kCap = 1 << 30;
-        d.evenTroops = TroopsForChance(0.5, d.spec.defenders, Pm, Pd, d.spec.mMin, d.spec.mMax, kCap);
+        d.evenTroops = TroopsForChance(0.5, d.plan.defenders, Pm, Pd, d.plan.mMin, d.plan.mMax, kCap);
         d.ninetyTroops = d.evenTroops < 0 ? -1
-                                          : TroopsForChance(0.9, d.spec.defenders, Pm, Pd, d.spec.mMin, d.spec.mMax,
+                                          : TroopsForChance(0.9, d.plan.defenders, Pm, Pd, d.plan.mMin, d.plan.mMax,
                                                             kCap, d.evenTroops - 1);
     }
     return d;

@@ -13,7 +13,7 @@ class GameScript;
 
 // One battle: troops sent, defenders in the region (before the stronghold multiplier), the two
 // loss bounds, and the multiplier's range [mMin, mMax) (a single value m when mMax == mMin + 1).
-struct BattleSpec {
+struct BattlePlan {
     int32_t troops = 0;
     int64_t defenders = 0;
     int32_t kA = 2;  // exclusive bound of the attacker's loss per exchange
@@ -33,7 +33,7 @@ struct BattleOdds {
 int32_t AttackerLossBound(float defenderPower);
 int32_t DefenderLossBound(float playerPower, int32_t troops);
 
-BattleOdds ComputeOdds(const BattleSpec& spec);
+BattleOdds ComputeOdds(const BattlePlan& plan);
 
 // The smallest number of troops whose win chance reaches `chance` (loss bounds recomputed for each
 // count from the two powers), or -1 when more than `cap` would be needed. `below`: a count known
@@ -44,7 +44,7 @@ int32_t TroopsForChance(double chance, int64_t defenders, float playerPower, flo
 // What the open dispatch panel would fight: none for the player's own or an ally's region.
 struct DispatchOdds {
     bool battle = false;  // the target is an enemy's: odds apply
-    BattleSpec spec;
+    BattlePlan plan;
     BattleOdds odds;
     int32_t evenTroops = -1;    // troops for a win chance of one half (-1: out of reach)
     int32_t ninetyTroops = -1;  // troops for 90%
