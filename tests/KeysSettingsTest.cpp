@@ -132,6 +132,7 @@ TEST(Settings, ChangesAreStoredAppliedAndReadBackOnTheNextStart) {
               "toggle InputCanvas/SettingsPanel/Effects/Toggle off\n"
               "toggle InputCanvas/SettingsPanel/ReducedMotion/Toggle on\n"
               "dropdown InputCanvas/SettingsPanel/LabelSize/Dropdown Large\n"
+              "toggle InputCanvas/SettingsPanel/ColourBlind/Toggle on\n"
               "frame\n");
         EXPECT_FLOAT_EQ(s.game().settings->values.musicVolume, 0.2f);
     }
@@ -141,6 +142,7 @@ TEST(Settings, ChangesAreStoredAppliedAndReadBackOnTheNextStart) {
     EXPECT_FALSE(v.effects);
     EXPECT_TRUE(v.reducedMotion);
     EXPECT_EQ(v.labelSize, 2);
+    EXPECT_TRUE(v.colourBlind);
     EXPECT_FLOAT_EQ(again.game().settings->values.effectsVolume, 0.8f);
     EXPECT_FALSE(again.game().effects->enabled);
 
@@ -235,6 +237,8 @@ TEST(RegionMarks, OwnAllyTargetsAndTheSourceWithoutTouchingATint) {
     // A target is drawn in its holder's colour while the rules see the highlight.
     EXPECT_TRUE(g.RegionIs(allyRegion, g.MoveColor));
     EXPECT_TRUE(ToColor(DisplayTint(g, allyRegion)) == g.myAllies[0]);
+    EXPECT_EQ(s.Print("marks " + std::to_string(allyRegion)),
+              "marks[" + std::to_string(allyRegion) + "] = ally target-gift drawn " + ToHex(g.myAllies[0]));
     s.Run("click InputCanvas/CancelButton\nframe\n");
     ComputeRegionMarks(g, marks.data());
     EXPECT_EQ(marks[0], kMarkOwn);

@@ -71,32 +71,36 @@ void BuildAccessContent(DisplayTree& tree, ObjId ui) {
     Button(tree, "CloseButton", help.Id(), "Close", {0, -290, 0}, {300, 80});
     help.SetActive(false);
 
-    DisplayObject& settings = Panel(tree, "SettingsPanel", ui, {0, 20, 0}, {760, 640});
-    Text(tree, "Title", settings.Id(), "Settings", {0, 260, 0}, {700, 60});
+    DisplayObject& settings = Panel(tree, "SettingsPanel", ui, {0, 20, 0}, {760, 730});
+    Text(tree, "Title", settings.Id(), "Settings", {0, 305, 0}, {700, 60});
     {
-        DisplayObject& row = Row(tree, "MusicVolume", settings.Id(), "Music volume", 170);
+        DisplayObject& row = Row(tree, "MusicVolume", settings.Id(), "Music volume", 215);
         Add(tree, "Slider", row.Id(), {170, 0, 0}, {300, 40}).slider = std::make_unique<SliderComp>();
     }
     {
-        DisplayObject& row = Row(tree, "Effects", settings.Id(), "Sound effects", 80);
+        DisplayObject& row = Row(tree, "Effects", settings.Id(), "Sound effects", 125);
         Add(tree, "Toggle", row.Id(), {170, 0, 0}, {60, 60}).toggle = std::make_unique<ToggleComp>();
     }
     {
-        DisplayObject& row = Row(tree, "EffectsVolume", settings.Id(), "Effects volume", -10);
+        DisplayObject& row = Row(tree, "EffectsVolume", settings.Id(), "Effects volume", 35);
         Add(tree, "Slider", row.Id(), {170, 0, 0}, {300, 40}).slider = std::make_unique<SliderComp>();
     }
     {
-        DisplayObject& row = Row(tree, "ReducedMotion", settings.Id(), "Reduced motion", -100);
+        DisplayObject& row = Row(tree, "ReducedMotion", settings.Id(), "Reduced motion", -55);
         Add(tree, "Toggle", row.Id(), {170, 0, 0}, {60, 60}).toggle = std::make_unique<ToggleComp>();
     }
     {
-        DisplayObject& row = Row(tree, "LabelSize", settings.Id(), "Label size", -190);
+        DisplayObject& row = Row(tree, "LabelSize", settings.Id(), "Label size", -145);
         DisplayObject& d = Add(tree, "Dropdown", row.Id(), {170, 0, 0}, {300, 70});
         d.dropdown = std::make_unique<DropdownComp>();
         d.dropdown->options = {"Small", "Normal", "Large"};
         d.dropdown->value = 1;
     }
-    Button(tree, "CloseButton", settings.Id(), "Close", {0, -270, 0}, {300, 80});
+    {
+        DisplayObject& row = Row(tree, "ColourBlind", settings.Id(), "Colour-blind patterns", -235);
+        Add(tree, "Toggle", row.Id(), {170, 0, 0}, {60, 60}).toggle = std::make_unique<ToggleComp>();
+    }
+    Button(tree, "CloseButton", settings.Id(), "Close", {0, -315, 0}, {300, 80});
     settings.SetActive(false);
 
     DisplayObject& details = Panel(tree, "RegionDetails", ui, {700, 250, 0}, {460, 260});

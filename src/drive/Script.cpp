@@ -7,6 +7,7 @@
 
 #include "drive/Parse.h"
 #include "shell/RegionDetails.h"
+#include "shell/RegionMarks.h"
 #include "shell/SoundEffects.h"
 #include "info/InfoText.h"
 #include "shell/ReportScript.h"
@@ -247,6 +248,15 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
             const std::string value =
                 name == "owner" ? std::to_string(g.ColorToNationID(g.RegionColor(r))) : ToHex(g.RegionColor(r));
             out_(name + "[" + w[2] + "] = " + value);
+            return 0;
+        }
+        if (name == "marks") {  // what the map draws on region R beyond its tint, and in what colour
+            if (w.size() != 3) return usage("print marks R");
+            if (!RegionButton(w[2], error)) return 2;
+            const int32_t r = int32_t(std::strtol(w[2].c_str(), nullptr, 10));
+            std::vector<uint8_t> marks(size_t(g.RegN));
+            ComputeRegionMarks(g, marks.data());
+            out_("marks[" + w[2] + "] = " + RegionMarkNames(marks[size_t(r)]) + " drawn " + ToHex(ToColor(DisplayTint(g, r))));
             return 0;
         }
         if (name == "report") {  // the last turn report, every entry

@@ -30,4 +30,15 @@ void ComputeRegionMarks(const GameScript& g, uint8_t* out) {
     }
 }
 
+std::string RegionMarkNames(uint8_t marks) {
+    static const char* const kNames[] = {"own", "ally", "empire", "source", "target-move", "target-gift", "target-attack"};
+    std::string out;
+    for (uint32_t b = 0; b < 7; ++b)
+        if (marks >> b & 1u) {
+            if (!out.empty()) out += ' ';
+            out += kNames[b];
+        }
+    return out.empty() ? "none" : out;
+}
+
 }  // namespace conquest

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/Color.h"
 
@@ -23,6 +24,9 @@ enum RegionMark : uint8_t {
 
 // One byte of marks per region into `out` (RegN bytes).
 void ComputeRegionMarks(const GameScript& game, uint8_t* out);
+
+// The marks by name ("own ally"), "none" without any: for scripts and tests.
+std::string RegionMarkNames(uint8_t marks);
 
 // The colour a region is drawn in: under a target highlight, its holder's (the saved tint).
 Tint DisplayTint(const GameScript& game, int32_t r);

@@ -14,6 +14,7 @@ const char kEffectsKey[] = "SettingEffects";
 const char kEffectsVolumeKey[] = "SettingEffectsVolume";
 const char kReducedMotionKey[] = "SettingReducedMotion";
 const char kLabelSizeKey[] = "SettingLabelSize";
+const char kColourBlindKey[] = "SettingColourBlind";
 
 float Unit(float v, float fallback) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : fallback; }
 
@@ -30,6 +31,7 @@ Settings::Settings(DisplayTree& tree, PreferenceStore& prefs, AudioPlayer& music
     effects_slider_ = Control(tree, "InputCanvas/SettingsPanel/EffectsVolume/Slider");
     motion_toggle_ = Control(tree, "InputCanvas/SettingsPanel/ReducedMotion/Toggle");
     label_dropdown_ = Control(tree, "InputCanvas/SettingsPanel/LabelSize/Dropdown");
+    colour_blind_toggle_ = Control(tree, "InputCanvas/SettingsPanel/ColourBlind/Toggle");
     auto toggle = [this] {
         if (panel_->ActiveSelf()) tree_.HideWithChildren(panel_->Id());
         else tree_.ShowWithChildren(panel_->Id());
@@ -48,6 +50,7 @@ void Settings::Read() {
     if (prefs_.TryGetFloat(kEffectsVolumeKey, f)) v.effectsVolume = Unit(f, v.effectsVolume);
     if (prefs_.TryGetInt(kReducedMotionKey, i)) v.reducedMotion = i != 0;
     if (prefs_.TryGetInt(kLabelSizeKey, i)) v.labelSize = std::clamp(i, 0, 2);
+    if (prefs_.TryGetInt(kColourBlindKey, i)) v.colourBlind = i != 0;
     values = v;
 }
 
@@ -57,6 +60,7 @@ void Settings::Write(const SettingsValues& v) {
     prefs_.SetFloat(kEffectsVolumeKey, v.effectsVolume);
     prefs_.SetInt(kReducedMotionKey, v.reducedMotion ? 1 : 0);
     prefs_.SetInt(kLabelSizeKey, v.labelSize);
+    prefs_.SetInt(kColourBlindKey, v.colourBlind ? 1 : 0);
     prefs_.Flush();  // a setting is kept even if the game is never saved
 }
 
@@ -72,6 +76,7 @@ void Settings::ToControls() {
     if (effects_slider_ && effects_slider_->slider) effects_slider_->SetSliderValue(values.effectsVolume);
     if (motion_toggle_ && motion_toggle_->toggle) motion_toggle_->SetToggle(values.reducedMotion);
     if (label_dropdown_ && label_dropdown_->dropdown) label_dropdown_->SetDropdownValue(values.labelSize);
+    if (colour_blind_toggle_ && colour_blind_toggle_->toggle) colour_blind_toggle_->SetToggle(values.colourBlind);
 }
 
 SettingsValues Settings::FromControls() const {
@@ -81,6 +86,7 @@ SettingsValues Settings::FromControls() const {
     if (effects_slider_ && effects_slider_->slider) v.effectsVolume = Unit(effects_slider_->slider->value, v.effectsVolume);
     if (motion_toggle_ && motion_toggle_->toggle) v.reducedMotion = motion_toggle_->toggle->isOn;
     if (label_dropdown_ && label_dropdown_->dropdown) v.labelSize = std::clamp(label_dropdown_->dropdown->value, 0, 2);
+    if (colour_blind_toggle_ && colour_blind_toggle_->toggle) v.colourBlind = colour_blind_toggle_->toggle->isOn;
     return v;
 }
 
@@ -94,7 +100,7 @@ void Settings::Update() {
     const SettingsValues v = FromControls();
     const bool changed = v.musicVolume != values.musicVolume || v.effects != values.effects ||
                          v.effectsVolume != values.effectsVolume || v.reducedMotion != values.reducedMotion ||
-                         v.labelSize != values.labelSize;
+                         v.labelSize != values.labelSize || v.colourBlind != values.colourBlind;
     if (changed) {
         values = v;
         Write(values);

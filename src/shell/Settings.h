@@ -1,6 +1,7 @@
 // The player's settings, remembered in the preference store under keys of their own (a store
 // without them reads as the defaults): music volume, sound effects on or off and their volume,
-// reduced motion (no gliding camera; hosts also stop flashing and animating), the label size.
+// reduced motion (no gliding camera; hosts also stop flashing and animating), the label size,
+// colour-blind patterns (hosts mark own, allied, target and empire land by pattern as well as colour).
 // The panel "InputCanvas/SettingsPanel" holds one control each; a change is stored at once.
 #pragma once
 
@@ -21,6 +22,7 @@ struct SettingsValues {
     float effectsVolume = 0.8f;  // 0..1
     bool reducedMotion = false;
     int32_t labelSize = 1;  // 0 small, 1 normal, 2 large
+    bool colourBlind = false;
 };
 
 // Scale a host applies to troop labels for a label size.
@@ -51,7 +53,7 @@ private:
     SoundEffects& effects_;
     GameScript& game_;
     DisplayObject *panel_ = nullptr, *music_slider_ = nullptr, *effects_toggle_ = nullptr, *effects_slider_ = nullptr,
-                  *motion_toggle_ = nullptr, *label_dropdown_ = nullptr;
+                  *motion_toggle_ = nullptr, *label_dropdown_ = nullptr, *colour_blind_toggle_ = nullptr;
 };
 
 }  // namespace conquest

@@ -44,6 +44,7 @@ function ownedByControl(target: EventTarget | null, name: string): boolean {
 export class Access {
   labelScale = 1;
   reducedMotion = false;
+  colourBlind = false;
   cursor = -1; // the keyboard cursor's region, -1 while the map has no keyboard focus
   private readonly effects = new Map<string, HTMLAudioElement>();
   private hoverTimer = 0;
@@ -189,9 +190,10 @@ export class Access {
   // --- once a frame, after the core's frame and the mirror
   frame(): void {
     const x = this.core.x;
-    const s = this.core.f32(x.cq_settings(), 4);
+    const s = this.core.f32(x.cq_settings(), 5);
     this.labelScale = s[0];
     this.reducedMotion = s[1] === 1;
+    this.colourBlind = s[4] === 1;
     document.documentElement.classList.toggle("reduced-motion", this.reducedMotion);
     const bits = x.cq_effects_take();
     if (bits && this.gestureSeen())

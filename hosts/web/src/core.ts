@@ -106,6 +106,8 @@ export interface CoreExports {
   cq_effects_take(): number;
   cq_effect_name(e: number): number;
   cq_settings(): number;
+  cq_region_marks(): number; // RegionMark bits, one byte per region
+  cq_region_display_tint(r: number): number; // r, g, b, a the region is drawn in
   cq_region_details(r: number): void;
   cq_region_summary(r: number): number;
   cq_region_step(r: number, dx: number, dy: number): number;
@@ -165,6 +167,9 @@ export class Core {
   }
   i32(ptr: number, count: number): Int32Array {
     return new Int32Array(this.x.memory.buffer, ptr, count);
+  }
+  u8(ptr: number, count: number): Uint8Array {
+    return new Uint8Array(this.x.memory.buffer, ptr, count);
   }
   u32(ptr: number, count: number): Uint32Array {
     return new Uint32Array(this.x.memory.buffer, ptr, count);

@@ -198,6 +198,8 @@ async function boot(): Promise<void> {
       map.labelScale = access.labelScale;
       map.dirty = true;
     }
+    map.colourBlind = access.colourBlind;
+    map.still = access.reducedMotion;
     map.draw(view());
     if (storage.holding && x.cq_has_nation()) storage.release();
     x.cq_prefs_flush();

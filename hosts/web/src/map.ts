@@ -3,6 +3,7 @@
 // line. Redrawn only when something on it changed or the camera moved.
 import { CH_ACTIVE, CH_CHILDREN, CH_CREATED, CH_DESTROYED, CH_RECT, CH_SPRITE, CH_TEXT, CH_TINT, Core, cssColor } from "./core";
 import type { Shape } from "./hit";
+import { MARK_TARGET, drawBadge, drawFrameMarks, drawLayerMarks, layerMarksDiffer } from "./marks";
 
 const SEA = "#0d2235";
 const LAYER_MARGIN = 1.6; // the layer bitmap's size against the screen's
@@ -59,6 +60,10 @@ export class MapView {
   private lineColor = "#fff";
   private lineWidth = 20;
   labelScale = 1; // the player's label size setting
+  colourBlind = false; // patterns for own, allied, target and empire land
+  still = false; // reduced motion: target outlines do not move
+  private marks: Uint8Array; // the core's marks table as last drawn
+  private drawnColourBlind = false;
   private batches: [string, Path2D][] | null = null;
   private borders: Path2D | null = null;
   private order: Int32Array | null = null; // active regions sorted by tint, for culled drawing
@@ -96,6 +101,7 @@ export class MapView {
     this.labelY = new Float32Array(n);
     this.labelSize = new Float32Array(n);
     this.regionActive = new Uint8Array(n).fill(1);
+    this.marks = new Uint8Array(n);
     const buttons = core.find("Canvas/Buttons");
     for (let r = 0; r < n; r++) {
       const img = x.cq_child(this.mapRootId, r);
@@ -222,7 +228,9 @@ export class MapView {
   }
 
   private readRegion(r: number): void {
-    this.tintCss[r] = cssColor(this.core.tint(this.imageId[r]));
+    // A highlighted target is drawn in its holder's colour; the marks say it is a target.
+    const t = this.core.f32(this.core.x.cq_region_display_tint(r), 4);
+    this.tintCss[r] = cssColor([t[0], t[1], t[2], t[3]]);
     this.regionActive[r] = this.core.x.cq_active(this.imageId[r]);
   }
   private readLabel(r: number): void {
@@ -369,12 +377,32 @@ export class MapView {
     ctx.lineWidth = (1.5 * v.dpr) / k;
     ctx.stroke(this.seaLinks);
     ctx.setLineDash([]);
+    drawLayerMarks(ctx, (r) => this.regionPath(r), this.marks, k, v.dpr, this.colourBlind);
+  }
+
+  // The marks table may change without any tint (an alliance, the empire): read it every frame.
+  private refreshMarks(): void {
+    const ptr = this.core.x.cq_region_marks();
+    if (!ptr) return;
+    const now = this.core.u8(ptr, this.regionCount);
+    if (layerMarksDiffer(now, this.marks) || this.colourBlind !== this.drawnColourBlind) {
+      this.layerStale = true;
+      this.dirty = true;
+    }
+    for (let r = 0; r < this.regionCount; r++)
+      if (now[r] !== this.marks[r]) {
+        this.dirty = true;
+        break;
+      }
+    this.marks.set(now);
+    this.drawnColourBlind = this.colourBlind;
   }
 
   // Draws when something changed or the view moved; returns whether it drew. While the camera
   // moves, the layer bitmap is only copied (scaled a little when zooming); it is drawn again when
   // the view leaves it or its scale drifts too far, and sharp once the camera rests.
   draw(v: View): boolean {
+    this.refreshMarks();
     const key = `${v.x},${v.y},${v.size},${v.cssW},${v.cssH},${v.dpr}`;
     const resting = key === this.lastView;
     if (!this.dirty && resting && !this.blurry) return false;
@@ -412,6 +440,9 @@ export class MapView {
       H / 2 - (this.layerY - v.y) * k - (this.layer.height / 2) * s);
     ctx.drawImage(this.layer, 0, 0);
     ctx.setTransform(k, 0, 0, -k, tx, ty);
+    // Targets and the source: the outline moves, so while there are any every frame draws.
+    if (drawFrameMarks(ctx, (r) => this.regionPath(r), this.marks, k, v.dpr, performance.now(), this.still, this.colourBlind) && !this.still)
+      this.dirty = true;
 
     // Towers, in world units, skipped when too small to see.
     const viewW = halfW;
@@ -474,6 +505,8 @@ export class MapView {
         continue;
       }
       ctx.drawImage(img, sx - w / 2, sy - h / 2, w, h);
+      const target = this.marks[r] & MARK_TARGET;
+      if (target) drawBadge(ctx, target, sx, sy - h / 2 + inset, v.dpr);
     }
     return true;
   }

@@ -552,6 +552,7 @@ CQ_EXPORT(cq_settings) const float* cq_settings() {
     host.scratch[1] = v.reducedMotion ? 1.0f : 0.0f;
     host.scratch[2] = v.effects ? 1.0f : 0.0f;
     host.scratch[3] = v.effectsVolume;
+    host.scratch[4] = v.colourBlind ? 1.0f : 0.0f;
     return host.scratch;
 }
 // The region details panel for region r (the mouse resting on it, a long press); -1 hides it.
