@@ -89,8 +89,11 @@ int main(int argc, char** argv) {
     std::string log;
     std::vector<mapgen::Link> links = mapgen::BuildLinks(topo, log);
     std::fputs(log.c_str(), stderr);
+    log.clear();
 
-    std::vector<uint8_t> bytes = mapgen::WriteAsset(part, topo, links, labels);
+    std::vector<mapgen::TroopRect> troopRects = mapgen::BuildTroopRects(topo, log);
+    std::fputs(log.c_str(), stderr);
+    std::vector<uint8_t> bytes = mapgen::WriteAsset(part, topo, links, labels, troopRects);
     std::FILE* f = std::fopen(outPath.c_str(), "wb");
     if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
         std::fprintf(stderr, "mapgen: cannot write %s\n", outPath.c_str());
@@ -101,15 +104,9 @@ int main(int argc, char** argv) {
     // 1 + 9/83 (a one-in-83 jackpot of ten), expected k is 7.5.
     double troops = 0;
     for (int r = 0; r < mapgen::kRegionCount; ++r) {
-        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-        for (const mapgen::IRing& ring : topo.high[size_t(r)])
-            for (const mapgen::IPt& p : ring) {
-                x0 = std::min(x0, p.x / double(mapgen::kQuantum));
-                y0 = std::min(y0, p.y / double(mapgen::kQuantum));
-                x1 = std::max(x1, p.x / double(mapgen::kQuantum));
-                y1 = std::max(y1, p.y / double(mapgen::kQuantum));
-            }
-        troops += (x1 - x0) * (y1 - y0) / 100000.0 * mapgen::kNations[part.regions[size_t(r)].nation].density * 7.5;
+        const mapgen::TroopRect& t = troopRects[size_t(r)];
+        double w = double(t.x1 - t.x0) / mapgen::kQuantum, h = double(t.y1 - t.y0) / mapgen::kQuantum;
+        troops += w * h / 100000.0 * mapgen::kNations[part.regions[size_t(r)].nation].density * 7.5;
     }
     std::fprintf(stderr, "wrote %s: %zu bytes; start-up troops with k = 7.5: %.0f (%.0f with jackpots)\n",
                  outPath.c_str(), bytes.size(), troops, troops * (1 + 9.0 / 83));

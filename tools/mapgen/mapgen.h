@@ -135,6 +135,12 @@ struct Link {
 
 std::vector<Link> BuildLinks(const Topology& topo, std::string& log);
 
+// The rectangle start-up troops follow (quanta): the main body and the islands near it.
+struct TroopRect {
+    int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+};
+std::vector<TroopRect> BuildTroopRects(const Topology& topo, std::string& log);
+
 struct LabelAnchor {
     double x, y;
 };
@@ -144,7 +150,7 @@ LabelAnchor PlaceLabel(const IOutline& low, const IOutline& high);
 void NameRegions(Partition& part, const std::vector<LabelAnchor>& labels);
 
 std::vector<uint8_t> WriteAsset(const Partition& part, const Topology& topo, const std::vector<Link>& links,
-                                const std::vector<LabelAnchor>& labels);
+                                const std::vector<LabelAnchor>& labels, const std::vector<TroopRect>& troops);
 
 struct RenderView {
     double x0, y0, x1, y1;
