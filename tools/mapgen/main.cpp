@@ -1,6 +1,7 @@
 // mapgen --geodata DIR --out FILE [--render-low PNG] [--render-high PNG]
 //        [--render-box X0 Y0 X1 Y1] [--render-width PIXELS] [--render-views DIR] [--list FILE]
 // Bakes the world map asset from the Natural Earth data; the same inputs give the same bytes.
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -121,9 +122,21 @@ int main(int argc, char** argv) {
             rows[size_t(l.a)] += " " + std::to_string(l.b) + (l.sea ? "s" : "");
             rows[size_t(l.b)] += " " + std::to_string(l.a) + (l.sea ? "s" : "");
         }
-        for (int r = 0; r < mapgen::kRegionCount; ++r)
-            std::fprintf(lf, "%d\t%s\t%s\t%s\n", r, mapgen::kNations[part.regions[size_t(r)].nation].name,
-                         part.regions[size_t(r)].name.c_str(), rows[size_t(r)].c_str());
+        for (int r = 0; r < mapgen::kRegionCount; ++r) {
+            // and its subdivisions, the largest first, with their share of it
+            std::vector<std::pair<double, std::string>> subs;
+            double total = 0;
+            for (const auto& [name, area] : part.regions[size_t(r)].names) {
+                subs.push_back({-area, name});
+                total += area;
+            }
+            std::sort(subs.begin(), subs.end());
+            std::string parts;
+            for (size_t k = 0; k < subs.size() && k < 6; ++k)
+                parts += (k ? ", " : "") + subs[k].second + " " + std::to_string(int(std::lround(-100 * subs[k].first / total))) + "%";
+            std::fprintf(lf, "%d\t%s\t%s\t%s\t%s\n", r, mapgen::kNations[part.regions[size_t(r)].nation].name,
+                         part.regions[size_t(r)].name.c_str(), rows[size_t(r)].c_str(), parts.c_str());
+        }
         std::fclose(lf);
     }
     if (!viewDir.empty() && !mapgen::RenderCloseViews(viewDir, part, topo, labels, links)) return 1;
