@@ -24,7 +24,7 @@ struct TroopRectFigures {
 
 void CheckTroopRects(const MapData& map, std::vector<std::string>& problems, TroopRectFigures& figures);
 
-// "worst 2.1x (374 Kagoshima), 1.9x (...), ..." for the check's summary.
+// "4.3x (413 Negros Oriental), 3.5x (133 Western Greece), ..." for the check's summary.
 std::string DescribeWorstTroopRects(const MapData& map, const TroopRectFigures& figures);
 
 }  // namespace conquest
