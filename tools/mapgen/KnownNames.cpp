@@ -51,7 +51,7 @@ const KnownName kKnownNames[] = {
     {"Japan", "Fukushima", "Tohoku"},
     {"Japan", "Yamagata", "Niigata"},
     {"Japan", "Nagano", "Chubu"},
-    {"Japan", "Hyōgo", "Chugoku"},
+    {"Japan", "Hyōgo", "Chugoku-Shikoku"},
     {"Japan", "Kagoshima", "Kyushu"},
     // Russia: its islands, the regions of Moscow and St Petersburg, the data's odd spellings
     {"Russia", "Northern Russia", "Severnaya Zemlya"},

@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         }
         std::fclose(lf);
     }
-    if (!viewDir.empty() && !mapgen::RenderCloseViews(viewDir, part, topo, labels, links)) return 1;
+    if (!viewDir.empty() && !mapgen::RenderCloseViews(viewDir, part, topo, labels, links, troopRects)) return 1;
     finishGEOS();
     return 0;
 }

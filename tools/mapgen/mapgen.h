@@ -158,6 +158,8 @@ struct RenderView {
     double x0, y0, x1, y1;
     int pixelWidth;
     bool numbers = false;  // region numbers at the label anchors
+    bool names = false;    // and their names
+    const std::vector<TroopRect>* troops = nullptr;  // troop rectangles drawn dashed, where given
 };
 bool RenderPng(const std::string& path, const Partition& part, const Topology& topo,
                const std::vector<LabelAnchor>& labels, const std::vector<Link>& links, bool high,
@@ -166,6 +168,7 @@ bool RenderPng(const std::string& path, const Partition& part, const Topology& t
 // High-detail close views (Europe, the Caribbean, Southeast Asia, ...) as DIR/view-NAME.png,
 // region numbers written on them.
 bool RenderCloseViews(const std::string& dir, const Partition& part, const Topology& topo,
-                      const std::vector<LabelAnchor>& labels, const std::vector<Link>& links);
+                      const std::vector<LabelAnchor>& labels, const std::vector<Link>& links,
+                      const std::vector<TroopRect>& troops);
 
 }  // namespace mapgen
