@@ -40,8 +40,8 @@ extern const LandCut kLandCuts[1];
 // Subdivision codes cut in two (north and south halves) to keep their rows short.
 extern const std::string kSplitSubdivisions[1];
 
-// Miller cylindrical projection, 20480 map units for 360 degrees (region rects set the start-up
-// armies: this width gives about 380,000 troops), the left edge on the Bering Strait (so
+// Miller cylindrical projection, 20480 map units for 360 degrees (troop rects set the start-up
+// armies: this width gives about 340,000 troops), the left edge on the Bering Strait (so
 // Chukotka and Alaska both stay whole), y = 0 at 60 degrees south.
 constexpr double kMapWidth = 20480;
 constexpr double kCutLon = -169.0;
