@@ -257,6 +257,7 @@ async function boot(): Promise<void> {
         pump();
       }
     },
+    map,
     ready: true,
   } satisfies ConquestHooks;
 }
