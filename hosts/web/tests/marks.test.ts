@@ -150,6 +150,10 @@ describe("region marks", () => {
     await page.waitForTimeout(120);
     await hooks(page, (h) => h.step(1));
     assert.notEqual(await sum(), a, "the target outlines are animated");
+    // And on a phone's screen.
+    await page.setViewportSize({ width: 390, height: 844 });
+    await hooks(page, (h) => h.step(4));
+    await page.screenshot({ path: path.join(artifacts, "marks-targets-390.png") });
     await page.close();
   });
 
