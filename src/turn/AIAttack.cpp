@@ -107,14 +107,15 @@ void EmergencyGathering(GameScript& g, int32_t F, float P) {
 
 }  // namespace
 
-void GameScript::AIAttack(int32_t FromArmyID, int32_t ToArmyID) {
+void GameScript::AIAttack(int32_t FromArmyID, int32_t ToArmyID) { AIAttack(FromArmyID, ToArmyID, DifficultyP()); }
+
+void GameScript::AIAttack(int32_t FromArmyID, int32_t ToArmyID, float P) {
     const int32_t F = FromArmyID, T = ToArmyID;
     int32_t q = 1, caution = 3;
     if (!RegStronghold[size_t(F)]) {
         q = random.Range(1, 11);
         caution = 1;
     }
-    const float P = DifficultyP();
     if (random.Range(0, 3) == 1) {
         if (!empireEmerging) NormalRules(*this, F, T, q, caution, P);
         else EmpireRules(*this, F, T, q, caution, P);

@@ -413,6 +413,7 @@ public:
     int32_t RegionsOccupied(Color RegColor) const;
     bool PlayerIsEmire() const;
     void AIAttack(int32_t FromArmyID, int32_t ToArmyID);
+    void AIAttack(int32_t FromArmyID, int32_t ToArmyID, float P);  // P: DifficultyP(), read once per turn
     void GenerateAttack(int32_t FromRegion, int32_t ToRegion);
     // --- derived indexes under the predicates (turn/MapIndex.cpp)
     void RebuildDerivedIndexes();       // after bulk changes: start-up painting, tests reshaping the world
