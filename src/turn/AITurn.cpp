@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "turn/AttackRow.h"
 #include "world/GameScript.h"
 
 namespace conquest {
@@ -90,8 +91,9 @@ void GameScript::AITurn() {
             for (int32_t r = nation.NextHeld(0); r < RegN; r = nation.NextHeld(r + 1)) {
                 // A source keeps its tint through its own row: only the targets change hands.
                 if (!nation.Rival(r) || nation.PlayersSource(r)) continue;
+                AttackRow row(*this, r, P);
                 for (int32_t j : Territory[size_t(r)])
-                    if (!nation.Spared(r, j)) AIAttack(r, j, P);
+                    if (!nation.Spared(r, j)) row.Decide(j);
             }
     }
 }

@@ -7,7 +7,7 @@
 //   commands/  Selection.cpp, Dispatch.cpp, Alliances.cpp, Gathering.cpp, Strongholds.cpp,
 //              Recruitment.cpp, ArmyDrag.cpp
 //   turn/      TurnCycle.cpp, MilitaryModel.cpp, AITurn.cpp, MapPredicates.cpp, AIAttack.cpp,
-//              Battle.cpp (GenerateAttack), Diplomacy.cpp, MapIndex.cpp (derived indexes)
+//              Battle.cpp (GenerateAttack), Diplomacy.cpp, MapIndex.cpp (derived indexes), AttackRow.h
 //   view/      CameraFocus.cpp (IfCameraMoves, MoveCamera), RegionDetail.cpp
 //   shell/     FrameDriver.cpp (per-frame step, power bar), Advertising.cpp
 //   info/      EventLog.cpp (what happened to the player, recorded by the rules)
@@ -413,7 +413,6 @@ public:
     int32_t RegionsOccupied(Color RegColor) const;
     bool PlayerIsEmire() const;
     void AIAttack(int32_t FromArmyID, int32_t ToArmyID);
-    void AIAttack(int32_t FromArmyID, int32_t ToArmyID, float P);  // P: DifficultyP(), read once per turn
     void GenerateAttack(int32_t FromRegion, int32_t ToRegion);
     // --- derived indexes under the predicates (turn/MapIndex.cpp)
     void RebuildDerivedIndexes();       // after bulk changes: start-up painting, tests reshaping the world
