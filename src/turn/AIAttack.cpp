@@ -47,6 +47,7 @@ void Roll(AttackRow& row, int32_t T, int32_t k, int32_t q) {
     if (armyT / q <= armyF) {
         g.GenerateAttack(F, T);
         row.needHelp = g.RegNeedHelp[size_t(F)];  // a won battle withdraws the request
+        row.safe = g.IsRegionSafe(F);             // and a neighbour may have changed hands
     }
 }
 
@@ -69,7 +70,7 @@ void NormalRules(AttackRow& row, int32_t T, int32_t q, int32_t caution) {
     if ((row.needHelp || army[size_t(F)] == 0) && g.IsRegionSafe(T) && g.random.Range(0, 2) == 1)
         Move(g, T, F, army[size_t(T)] / 10 * 5);
     if (row.needHelp && !g.IsRegionSafe(T) && g.random.Range(0, 5) == 1) Move(g, T, F, army[size_t(T)] / 10 * 3);
-    if (army[size_t(T)] < army[size_t(F)] && g.IsRegionSafe(F) && g.random.Range(0, 5) == 1) Average(g, F, T);
+    if (army[size_t(T)] < army[size_t(F)] && row.safe && g.random.Range(0, 5) == 1) Average(g, F, T);
 }
 
 // While an empire emerges the others fight only the empire and pool their troops against it.
@@ -95,14 +96,16 @@ void EmpireRules(AttackRow& row, int32_t T, int32_t q, int32_t caution) {
         Move(g, T, F, army[size_t(T)] / 10 * 3);
     if (row.needHelp && !g.TintIs(T, g.MyColor) && !g.IsRegionSafe(T) && g.random.Range(0, 5) == 1)
         Move(g, T, F, army[size_t(T)] / 10);
-    if (army[size_t(T)] < army[size_t(F)] && g.IsRegionSafe(F) && g.random.Range(0, 5) == 1) Average(g, F, T);
+    if (army[size_t(T)] < army[size_t(F)] && row.safe && g.random.Range(0, 5) == 1) Average(g, F, T);
 }
 
 // A threatened source now and then pulls in the troops of safe regions of its territory.
-void EmergencyGathering(GameScript& g, int32_t F, float P) {
-    if (g.IsRegionSafe(F)) return;
+void EmergencyGathering(const AttackRow& row) {
+    GameScript& g = row.g;
+    const int32_t F = row.F;
+    if (row.safe) return;
     int32_t w = g.random.Range(1, 3001);
-    if (!(P * 100 > float(w))) return;
+    if (!(row.P * 100 > float(w))) return;
     g.PopulateConnectedRegionsList(F);
     const std::vector<int32_t>& list = g.allNeighbouringRegions;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -120,7 +123,7 @@ void EmergencyGathering(GameScript& g, int32_t F, float P) {
 AttackRow::AttackRow(GameScript& game, int32_t source, float difficultyP)
     : g(game), F(source), P(difficultyP), stronghold(game.RegStronghold[size_t(source)]),
       players(game.TintIs(source, game.MyColor)), empire(game.empireEmerging && game.TintIs(source, game.EmpireColor)),
-      needHelp(game.RegNeedHelp[size_t(source)]) {}
+      needHelp(game.RegNeedHelp[size_t(source)]), safe(game.IsRegionSafe(source)) {}
 
 void AttackRow::Decide(int32_t T) {
     int32_t q = 1, caution = 3;
@@ -132,7 +135,7 @@ void AttackRow::Decide(int32_t T) {
         if (!g.empireEmerging) NormalRules(*this, T, q, caution);
         else EmpireRules(*this, T, q, caution);
     }
-    EmergencyGathering(g, F, P);
+    EmergencyGathering(*this);
 }
 
 void GameScript::AIAttack(int32_t FromArmyID, int32_t ToArmyID) { AttackRow(*this, FromArmyID, DifficultyP()).Decide(ToArmyID); }

@@ -1,7 +1,8 @@
 // One source's row of attack decisions in the computer turn. A source keeps its tint through its
 // own row (only targets change hands) and its stronghold through the whole computer turn (only
-// StrongholdAI builds or razes), so what depends on them alone is read once per row; its help
-// request is kept beside the field, re-read after every battle it fights.
+// StrongholdAI builds or razes), so what depends on them alone is read once per row. Its help
+// request and its safety are kept beside the game's, asked again after every battle it fights:
+// in the computer turn only battles change tints.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct AttackRow {
     const float P;
     bool stronghold, players, empire;  // of the source: RegStronghold, TintIs MyColor, TintIs EmpireColor
     bool needHelp;  // RegNeedHelp[F], written through
+    bool safe;      // IsRegionSafe(F)
 };
 
 }  // namespace conquest

@@ -152,6 +152,7 @@ public:
     Color allyTargetColor{0, 0, 0, 0};    // the target's nation colour, for the Alliance button
     std::vector<int32_t> allNeighbouringRegions;  // result of the last territory walk
     std::vector<uint8_t> walkMark;  // scratch of the walk: 1 while a region is listed, all 0 between walks
+    std::vector<int32_t> walkQueue;  // scratch of the walk: the list as it grows, room for every region
     int32_t reqruitNum = 0;               // rewards earned and not yet turned into recruits (0 or 1)
     int32_t reqruitedTroops = 0;          // the batch of recruits waiting for a tap
     bool reqruitedTroopsToBeDeployed = false;  // a batch waits: the next tap on an own region places it
