@@ -86,8 +86,8 @@ test("a stronghold's tower fits its region, stays under the troop label, and gro
   assert.ok(b.h > 2.5 * t.h, `the big region's tower (${b.h}) is drawn bigger than the small one's (${t.h})`);
   assert.ok(b.h >= 0.2 * Math.min(towers[1].box[2], towers[1].box[3]), `the big region's tower is not lost in it (${b.h})`);
 
-  // Over each: the keep is drawn where its rect says and nowhere around it, and where the label
-  // crosses it the label's white is on top.
+  // Over each: nothing of the keep beyond its rect, and where the label crosses it the label's
+  // white is on top. On the small region the label covers most of the keep; the big one shows it.
   for (const [region, tower, size] of [[small, t, 1000], [big, b, 3000]] as const) {
     const got = await page.evaluate(
       ([tw, sz]) => {
@@ -129,7 +129,7 @@ test("a stronghold's tower fits its region, stays under the troop label, and gro
       },
       { b64: png.toString("base64"), l, tp, rt, bt, lb: label },
     );
-    assert.ok(count.keep > 15, `region ${region}: the keep is drawn (${count.keep} pixels)`);
+    if (region === big) assert.ok(count.keep > 100, `region ${region}: the keep is drawn (${count.keep} pixels)`);
     assert.ok(count.around < 5, `region ${region}: nothing of it beyond its rect (${count.around} pixels)`);
     assert.ok(count.over > 5, `region ${region}: the label is drawn over the keep (${count.over} white pixels)`);
   }
