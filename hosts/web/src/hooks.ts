@@ -1,6 +1,6 @@
 // What the page hands its tests and benchmarks on `window.conquest`, typed once for both sides.
 import type { Core } from "./core";
-import type { View } from "./map";
+import type { MapView, View } from "./map";
 
 export interface LabelBox {
   region: number;
@@ -31,6 +31,7 @@ export interface ConquestHooks {
   // each, its changes mirrored and the map drawn, exactly as the loop does.
   pause(p: boolean): void;
   step(n: number, dt?: number): void;
+  map: MapView; // the drawing's own entries for tests and benchmarks (layerCurrent, benchRecolour)
   ready: boolean;
 }
 

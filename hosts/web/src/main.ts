@@ -255,6 +255,7 @@ async function boot(): Promise<void> {
         pump();
       }
     },
+    map,
     ready: true,
   } satisfies ConquestHooks;
 }

@@ -1,12 +1,17 @@
-// The map on a canvas, in world coordinates through the core's main camera: region fills by
-// tint, outlines at the detail the core loaded, troop labels, stronghold towers and the route
-// line. Redrawn only when something on it changed or the camera moved.
+// The map on a canvas, in world coordinates through the core's main camera: the region layer
+// (fills by tint, outlines at the detail the core loaded, drawn apart, see layer.ts) copied with
+// the camera's transform, and over it troop labels, stronghold towers, the route line and
+// flashes. Redrawn only when something on it changed or the camera moved.
 import { CH_ACTIVE, CH_CHILDREN, CH_CREATED, CH_DESTROYED, CH_RECT, CH_SPRITE, CH_TEXT, CH_TINT, Core, cssColor } from "./core";
 import type { Shape } from "./hit";
 import { LabelPriority, MIN_LABEL_PX } from "./labels";
+import { layerSource, PageLayers, type Init, type Layer, type LayerSource } from "./layer";
+import { ringsPath, SEA, type LayerPlace, type LayerTables } from "./layerDraw";
 
-const SEA = "#0d2235";
 const LAYER_MARGIN = 1.6; // the layer bitmap's size against the screen's
+const LEAD_S = 0.15; // how far ahead of a moving camera the next layer is centred, in seconds
+const STILL_MS = 120; // the camera counts as moving until it has been still this long
+const BACKDROP_PX = 2048; // the whole-world layer shown where the newest layer does not reach yet
 const LABEL_CELL = 96; // device pixels a side of the grid that finds crowding labels
 
 interface Tower {
@@ -37,8 +42,9 @@ export class MapView {
   readonly labelId: Int32Array;
   readonly shapes: Shape[] = [];
   private readonly regionOf = new Map<number, number>(); // image or label object -> region
-  private readonly paths = new Map<number, Path2D>(); // loaded sprite -> drawable outline
-  private readonly fallback: (Path2D | null)[];
+  private readonly loadedSprites = new Set<number>(); // the regions' loaded outline sprites
+  private readonly sentOutlines = new Set<number>(); // (region + 1) * 8 + detail, given to the layer source
+  private readonly flashPaths = new Map<number, Path2D>(); // same key, built on the page for flashes
   private readonly tintCss: string[];
   private readonly labelText: string[];
   private readonly labelColor: string[];
@@ -62,20 +68,27 @@ export class MapView {
   private lineColor = "#fff";
   private lineWidth = 20;
   labelScale = 1; // the player's label size setting
-  private batches: [string, Path2D][] | null = null;
-  private borders: Path2D | null = null;
-  private order: Int32Array | null = null; // active regions sorted by tint, for culled drawing
-  private readonly neutral: (Path2D | null)[] = [null, null];
-  private readonly seaLinks: Path2D;
+  private readonly detail: Uint8Array; // the outline detail each region is drawn at
+  private readonly marks: Uint8Array;
+  private colourBlindOn = false;
+  private tables: LayerTables;
+  private tablesDirty = true;
+  private source: LayerSource;
+  private layer: Layer | null = null; // the newest region layer
+  private backdrop: Layer | null = null; // the whole world, coarser
+  private backdropVersion = -1; // of the tables the backdrop was asked with
+  private readonly init: Init;
+  private readonly mapX: number;
+  private readonly mapY: number;
+  private prev = { x: 0, y: 0, t: -1 }; // the camera at the last drawn frame
+  private vx = 0; // world units a second
+  private vy = 0;
+  private lastMove = -Infinity;
+  private drawDpr = 1; // device pixels per CSS pixel of the last drawn frame
   private readonly labelCache = new Map<string, HTMLCanvasElement>();
   private readonly mapW: number;
   private readonly mapH: number;
   private lastView = "";
-  private layer: HTMLCanvasElement | null = null; // the regions, drawn at layerK around layerX, layerY
-  private layerK = 1;
-  private layerX = 0;
-  private layerY = 0;
-  private layerStale = true;
   private blurry = false;
   dirty = true;
   frames = 0; // frames actually drawn
@@ -91,7 +104,6 @@ export class MapView {
     this.imageId = new Int32Array(n);
     this.buttonId = new Int32Array(n);
     this.labelId = new Int32Array(n);
-    this.fallback = new Array<Path2D | null>(n).fill(null);
     this.tintCss = new Array<string>(n).fill("#888");
     this.labelText = new Array<string>(n).fill("");
     this.labelColor = new Array<string>(n).fill("#fff");
@@ -99,6 +111,8 @@ export class MapView {
     this.labelY = new Float32Array(n);
     this.labelSize = new Float32Array(n);
     this.regionActive = new Uint8Array(n).fill(1);
+    this.detail = new Uint8Array(n);
+    this.marks = new Uint8Array(n);
     const buttons = core.find("Canvas/Buttons");
     for (let r = 0; r < n; r++) {
       const img = x.cq_child(this.mapRootId, r);
@@ -133,55 +147,81 @@ export class MapView {
     this.labelOrder = Int32Array.from({ length: n }, (_, r) => r).sort(
       (a, b) => this.labelSize[b] - this.labelSize[a] || area(b) - area(a) || a - b,
     );
-    this.labelPriority = new LabelPriority(core, this.labelOrder);
+    this.labelPriority = new LabelPriority(this.labelOrder);
     this.placed = new Float32Array(4 * n);
     this.drawnLabel = new Int32Array(n);
     this.hiddenLabel = new Int32Array(n);
     this.hiddenBox = new Float32Array(4 * n);
     const b = core.f32(x.cq_map_bounds(), 4);
+    this.mapX = b[0];
+    this.mapY = b[1];
     this.mapW = b[2];
     this.mapH = b[3];
     // Straits and crossings: a link over water joins the two troop labels.
-    this.seaLinks = new Path2D();
+    const seg: number[] = [];
     const links = core.i32(x.cq_sea_links(), x.cq_sea_link_count() * 2).slice();
     const left = b[0] - b[2] / 2, right = b[0] + b[2] / 2;
     for (let i = 0; i < links.length; i += 2) {
       let a = this.shapes[links[i]], c = this.shapes[links[i + 1]];
       if (Math.abs(a.labelX - c.labelX) <= b[2] / 2) {
-        this.seaLinks.moveTo(a.labelX, a.labelY);
-        this.seaLinks.lineTo(c.labelX, c.labelY);
+        seg.push(a.labelX, a.labelY, c.labelX, c.labelY);
         continue;
       }
       // Across the date line: each end runs off its own edge of the map.
       if (a.labelX > c.labelX) [a, c] = [c, a];
       const gap = a.labelX - left + (right - c.labelX);
       const yEdge = a.labelY + ((c.labelY - a.labelY) * (a.labelX - left)) / gap;
-      this.seaLinks.moveTo(a.labelX, a.labelY);
-      this.seaLinks.lineTo(left, yEdge);
-      this.seaLinks.moveTo(c.labelX, c.labelY);
-      this.seaLinks.lineTo(right, yEdge);
+      seg.push(a.labelX, a.labelY, left, yEdge, c.labelX, c.labelY, right, yEdge);
     }
+    const box = new Float32Array(4 * n);
+    this.shapes.forEach((sh, r) => box.set([sh.minX, sh.minY, sh.maxX, sh.maxY], 4 * r));
+    this.init = { regionCount: n, mapW: this.mapW, mapH: this.mapH, box, seaLinks: Float32Array.from(seg) };
+    this.tables = { tint: this.tintCss, active: this.regionActive, detail: this.detail, marks: this.marks, colourBlind: false, version: 0 };
+    this.source = this.startSource();
     // Sprites already loaded before the first frame.
     for (let s = 0; s < x.cq_sprite_count(); s++) if (x.cq_sprite_loaded(s)) this.spriteEvent(s, true);
   }
 
-  // Region -1 is the land of no region.
-  private outlinePath(region: number, detail: number): Path2D {
+  // The layer source, given the low detail of every region and both details of the land of no
+  // region (what stands in until the core loads more); a worker that fails to start gives way
+  // to the page drawing its layers itself.
+  private startSource(): LayerSource {
+    const arrived = (layer: Layer, backdrop: boolean) => {
+      if (backdrop) this.backdrop = layer;
+      else this.layer = layer;
+      this.dirty = true;
+    };
+    const src = layerSource(this.init, arrived, () => {
+      this.source = new PageLayers(this.init, arrived);
+      this.sentOutlines.clear();
+      this.layer = this.backdrop = null;
+      this.backdropVersion = -1;
+      this.tablesDirty = true;
+      this.sendOutlines(this.source);
+    });
+    this.sendOutlines(src);
+    return src;
+  }
+  private sendOutlines(src: LayerSource): void {
+    for (const d of [0, 1]) this.sendOutline(src, -1, d);
+    for (let r = 0; r < this.regionCount; r++) this.sendOutline(src, r, 0);
+    for (let r = 0; r < this.regionCount; r++) if (this.detail[r]) this.sendOutline(src, r, this.detail[r]);
+  }
+  private sendOutline(src: LayerSource, region: number, detail: number): void {
+    const key = (region + 1) * 8 + detail;
+    if (this.sentOutlines.has(key)) return;
+    this.sentOutlines.add(key);
+    const o = this.outline(region, detail);
+    src.outline(region, detail, o[0], o[1]);
+  }
+
+  // Region -1 is the land of no region. Copies, out of the core's memory.
+  private outline(region: number, detail: number): [Float32Array, Uint32Array] {
     const x = this.core.x;
-    const path = new Path2D();
     const rings = x.cq_outline_ring_count(region, detail);
     const pc = x.cq_outline_point_count(region, detail);
-    if (rings <= 0 || pc <= 0) return path;
-    const starts = this.core.u32(x.cq_outline_ring_starts(region, detail), rings + 1);
-    const pts = this.core.f32(x.cq_outline_points(region, detail), pc * 2);
-    for (let k = 0; k < rings; k++) {
-      const a = starts[k], b = starts[k + 1];
-      if (b - a < 3) continue;
-      path.moveTo(pts[2 * a], pts[2 * a + 1]);
-      for (let i = a + 1; i < b; i++) path.lineTo(pts[2 * i], pts[2 * i + 1]);
-      path.closePath();
-    }
-    return path;
+    if (rings <= 0 || pc <= 0) return [new Float32Array(0), new Uint32Array(1)];
+    return [this.core.f32(x.cq_outline_points(region, detail), pc * 2).slice(), this.core.u32(x.cq_outline_ring_starts(region, detail), rings + 1).slice()];
   }
 
   // Regions glow for a moment (the turn report's regions that changed hands).
@@ -196,33 +236,78 @@ export class MapView {
     return performance.now() < this.flashUntil ? this.flash.slice() : [];
   }
 
-  // A sprite was loaded or released: build or drop its drawable outline.
+  // A sprite was loaded or released: the region's outline is drawn at its detail, or at the low
+  // detail again.
   spriteEvent(sprite: number, loaded: boolean): void {
     const region = this.core.x.cq_sprite_region(sprite);
     if (region < 0) return; // pinned interface pictures
-    if (loaded) this.paths.set(sprite, this.outlinePath(region, this.core.x.cq_sprite_detail(sprite)));
-    else this.paths.delete(sprite);
-    this.invalidateShapes();
+    if (loaded) this.loadedSprites.add(sprite);
+    else this.loadedSprites.delete(sprite);
+    this.readDetail(region);
+  }
+  private readDetail(r: number): void {
+    const sprite = this.core.x.cq_sprite(this.imageId[r]);
+    const d = sprite >= 0 && this.loadedSprites.has(sprite) ? this.core.x.cq_sprite_detail(sprite) : 0;
+    if (d !== this.detail[r]) {
+      this.detail[r] = d;
+      this.sendOutline(this.source, r, d);
+    }
+    this.tablesDirty = true;
+    this.dirty = true;
   }
 
+  // The outline the layer fills a region with, for drawing over the layer on the page.
   private regionPath(r: number): Path2D {
-    const sprite = this.core.x.cq_sprite(this.imageId[r]);
-    const p = sprite >= 0 ? this.paths.get(sprite) : undefined;
-    if (p) return p;
-    // No outline loaded yet for this region: the low detail stands in.
-    return (this.fallback[r] ??= this.outlinePath(r, 0));
+    const key = (r + 1) * 8 + this.detail[r];
+    let p = this.flashPaths.get(key);
+    if (!p) {
+      const o = this.outline(r, this.detail[r]);
+      this.flashPaths.set(key, (p = ringsPath(o[0], o[1])));
+    }
+    return p;
   }
 
   loadedPathCount(): number {
-    return this.paths.size;
+    return this.loadedSprites.size;
   }
 
-  private invalidateShapes(): void {
-    this.layerStale = true;
-    this.batches = null;
-    this.borders = null;
-    this.order = null;
+  // The colour-blind setting: the layer's marks draw differently.
+  set colourBlind(on: boolean) {
+    if (on === this.colourBlindOn) return;
+    this.colourBlindOn = on;
+    this.tablesDirty = true;
     this.dirty = true;
+  }
+  get colourBlind(): boolean {
+    return this.colourBlindOn;
+  }
+
+  // Bench entry: every region a new colour, written to the tint table as a tint change is.
+  benchRecolour(i: number): void {
+    for (let r = 0; r < this.regionCount; r++) this.tintCss[r] = `rgb(${(r * 37 + i * 11) % 255},${(r * 91) % 255},${(i * 29) % 255})`;
+    this.tablesDirty = true;
+    this.dirty = true;
+  }
+  // Whether the region layer on screen was drawn with the present tables (tests, benchmarks).
+  layerCurrent(): boolean {
+    return !this.tablesDirty && this.layer !== null && this.layer.version === this.tables.version;
+  }
+  layerStats(): { renders: number; ms: number[]; kind: string } {
+    return { ...this.source.stats, kind: this.source.kind };
+  }
+
+  // The marks the core keeps for every region: a change draws the layer again.
+  private readMarks(): void {
+    const f = (this.core.x as unknown as { cq_region_marks?: () => number }).cq_region_marks;
+    if (!f) return;
+    const now = new Uint8Array(this.core.x.memory.buffer, f(), this.regionCount);
+    for (let r = 0; r < this.regionCount; r++)
+      if (now[r] !== this.marks[r]) {
+        this.marks.set(now);
+        this.tablesDirty = true;
+        this.dirty = true;
+        return;
+      }
   }
 
   private readRegion(r: number): void {
@@ -279,11 +364,9 @@ export class MapView {
     if (id === this.imageId[r]) {
       if (bits & (CH_TINT | CH_ACTIVE)) {
         this.readRegion(r);
-        this.batches = null;
-        this.order = null;
-        this.layerStale = true;
+        this.tablesDirty = true;
       }
-      if (bits & CH_SPRITE) this.invalidateShapes();
+      if (bits & CH_SPRITE) this.readDetail(r);
       if (bits & (CH_CHILDREN | CH_ACTIVE)) this.readTowers(r);
       if (bits & (CH_ACTIVE | CH_RECT)) this.readLabel(r);
     } else if (bits & (CH_TEXT | CH_ACTIVE | CH_RECT)) {
@@ -293,105 +376,38 @@ export class MapView {
     return true;
   }
 
-  private buildBatches(): [string, Path2D][] {
-    const groups = new Map<string, Path2D>();
-    for (let r = 0; r < this.regionCount; r++) {
-      if (!this.regionActive[r]) continue;
-      let g = groups.get(this.tintCss[r]);
-      if (!g) groups.set(this.tintCss[r], (g = new Path2D()));
-      g.addPath(this.regionPath(r));
-    }
-    return [...groups.entries()];
-  }
-  private buildOrder(): Int32Array {
-    const list: number[] = [];
-    for (let r = 0; r < this.regionCount; r++) if (this.regionActive[r]) list.push(r);
-    list.sort((a, b) => (this.tintCss[a] < this.tintCss[b] ? -1 : this.tintCss[a] > this.tintCss[b] ? 1 : a - b));
-    return Int32Array.from(list);
-  }
-  private buildBorders(): Path2D {
-    const all = new Path2D();
-    for (let r = 0; r < this.regionCount; r++) if (this.regionActive[r]) all.addPath(this.regionPath(r));
-    return all;
-  }
-
-  // Draws the regions, the land of no region and the sea links into the layer bitmap, centred on
-  // the view with a margin around it, at the view's scale.
-  private renderLayer(v: View, k: number, W: number, H: number): void {
-    const L = (this.layer ??= document.createElement("canvas"));
-    const LW = Math.ceil(W * LAYER_MARGIN), LH = Math.ceil(H * LAYER_MARGIN);
-    if (L.width !== LW || L.height !== LH) {
-      L.width = LW;
-      L.height = LH;
-    }
-    const ctx = L.getContext("2d");
-    if (!ctx) return;
-    this.layerK = k;
-    this.layerX = v.x;
-    this.layerY = v.y;
-    this.layerStale = false;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.fillStyle = SEA;
-    ctx.fillRect(0, 0, LW, LH);
-    ctx.setTransform(k, 0, 0, -k, LW / 2 - v.x * k, LH / 2 + v.y * k);
-    const halfW = LW / 2 / k, halfH = LH / 2 / k;
-    const x0 = v.x - halfW, x1 = v.x + halfW, y0 = v.y - halfH, y1 = v.y + halfH;
-    const wide = (2 * v.size * v.cssW) / v.cssH > 0.45 * this.mapW;
-    const neutralDetail = 2 * v.size < 0.25 * this.mapH ? 1 : 0;
-    const land = (this.neutral[neutralDetail] ??= this.outlinePath(-1, neutralDetail));
-    ctx.fillStyle = "#8d9296";
-    ctx.fill(land, "evenodd");
-    ctx.strokeStyle = "rgba(10,16,24,0.55)";
-    ctx.lineWidth = Math.max(1, v.dpr) / k;
-    ctx.lineJoin = "round";
-    if (wide) {
-      // Most of the world in view: one fill per colour and one stroke for every border.
-      this.batches ??= this.buildBatches();
-      for (const [color, path] of this.batches) {
-        ctx.fillStyle = color;
-        ctx.fill(path, "evenodd");
-      }
-      this.borders ??= this.buildBorders();
-      ctx.stroke(this.borders);
-    } else {
-      // Zoomed in: only the regions in the layer, in colour order so the fill style rarely changes.
-      this.order ??= this.buildOrder();
-      let style = "";
-      const shown: Path2D[] = [];
-      for (const r of this.order) {
-        const sh = this.shapes[r];
-        if (sh.maxX < x0 || sh.minX > x1 || sh.maxY < y0 || sh.minY > y1) continue;
-        if (this.tintCss[r] !== style) ctx.fillStyle = style = this.tintCss[r];
-        const p = this.regionPath(r);
-        ctx.fill(p, "evenodd");
-        shown.push(p);
-      }
-      for (const p of shown) ctx.stroke(p);
-    }
-    ctx.stroke(land);
-    ctx.strokeStyle = "rgba(235,245,255,0.4)";
-    ctx.setLineDash([(4 * v.dpr) / k, (6 * v.dpr) / k]);
-    ctx.lineWidth = (1.5 * v.dpr) / k;
-    ctx.stroke(this.seaLinks);
-    ctx.setLineDash([]);
-  }
-
-  // Draws when something changed or the view moved; returns whether it drew. While the camera
-  // moves, the layer bitmap is only copied (scaled a little when zooming); it is drawn again when
-  // the view leaves it or its scale drifts too far, and sharp once the camera rests.
-  draw(v: View): boolean {
-    const key = `${v.x},${v.y},${v.size},${v.cssW},${v.cssH},${v.dpr}`;
+  // Draws when something changed or the view moved; returns whether it drew. The region layer is
+  // only copied (scaled a little when zooming, unsmoothed while the camera moves); a new one is
+  // asked for ahead of a moving camera before the view leaves the newest, when its scale drifts
+  // too far or its colours are old, and at the exact scale once the camera rests.
+  draw(v0: View): boolean {
+    this.readMarks();
+    const key = `${v0.x},${v0.y},${v0.size},${v0.cssW},${v0.cssH},${v0.dpr}`;
     const resting = key === this.lastView;
+    const now = performance.now();
+    if (!resting) this.lastMove = now;
+    const moving = now - this.lastMove < STILL_MS;
     if (!this.dirty && resting && !this.blurry) return false;
+    const dt = (now - this.prev.t) / 1000;
+    if (moving && this.prev.t >= 0 && dt > 0 && dt < 0.25) {
+      this.vx = 0.5 * this.vx + (0.5 * (v0.x - this.prev.x)) / dt;
+      this.vy = 0.5 * this.vy + (0.5 * (v0.y - this.prev.y)) / dt;
+    } else if (!moving) {
+      this.vx = this.vy = 0;
+    }
+    this.prev = { x: v0.x, y: v0.y, t: now };
     this.lastView = key;
     this.dirty = false;
     this.frames++;
+    // On a dense screen copying the layer is the cost: a moving map is drawn at half the
+    // resolution (the page scales it up), sharp again at rest.
+    const v = moving && v0.dpr >= 2 ? { ...v0, dpr: v0.dpr / 2 } : v0;
+    this.drawDpr = v.dpr;
     const c = this.canvas;
     const W = Math.round(v.cssW * v.dpr), H = Math.round(v.cssH * v.dpr);
     if (c.width !== W || c.height !== H) {
       c.width = W;
       c.height = H;
-      this.layerStale = true;
     }
     const ctx = c.getContext("2d");
     if (!ctx) return false;
@@ -399,23 +415,23 @@ export class MapView {
     const tx = W / 2 - v.x * k, ty = H / 2 + v.y * k;
     const halfW = (v.size * v.cssW) / v.cssH;
 
-    const scale = k / this.layerK;
+    if (this.tablesDirty) {
+      this.tables = { ...this.tables, colourBlind: this.colourBlindOn, version: this.tables.version + 1 };
+      this.source.tables(this.tables);
+      this.tablesDirty = false;
+    }
+    this.askForLayers(v, k, W, H, !moving);
+    ctx.imageSmoothingEnabled = !moving;
     const L = this.layer;
-    const inside =
-      L !== null &&
-      Math.abs(v.x - this.layerX) + halfW <= L.width / 2 / this.layerK &&
-      Math.abs(v.y - this.layerY) + v.size <= L.height / 2 / this.layerK;
-    if (this.layerStale || !inside || scale < 0.8 || scale > 1.25 || (resting && scale !== 1)) this.renderLayer(v, k, W, H);
-    const s = k / this.layerK;
-    this.blurry = s !== 1;
-    if (!this.layer) return false;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.fillStyle = SEA;
-    ctx.fillRect(0, 0, W, H);
-    ctx.imageSmoothingEnabled = true;
-    ctx.setTransform(s, 0, 0, s, W / 2 + (this.layerX - v.x) * k - (this.layer.width / 2) * s,
-      H / 2 - (this.layerY - v.y) * k - (this.layer.height / 2) * s);
-    ctx.drawImage(this.layer, 0, 0);
+    const whole = L !== null && covers(L.place, v.x, v.y, halfW, v.size); // the layer is opaque
+    if (!whole) {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.fillStyle = SEA;
+      ctx.fillRect(0, 0, W, H);
+      if (this.backdrop) copyLayer(ctx, this.backdrop, v, k, W, H);
+    }
+    if (L) copyLayer(ctx, L, v, k, W, H);
+    this.blurry = moving; // so the frame after the camera stops is drawn, sharp
     ctx.setTransform(k, 0, 0, -k, tx, ty);
 
     // Towers, in world units, skipped when too small to see.
@@ -456,7 +472,7 @@ export class MapView {
     this.placedCount = 0;
     this.hiddenCount = 0;
     const always = this.labelPriority.always;
-    for (const r of this.labelPriority.frameOrder()) {
+    for (const r of this.labelPriority.frameOrder(this.marks)) {
       const text = this.labelText[r];
       if (!text || !this.regionActive[r]) continue;
       let cssPx = Math.min(22 * this.labelScale, (this.labelSize[r] * k * this.labelScale) / v.dpr);
@@ -486,6 +502,34 @@ export class MapView {
       ctx.drawImage(img, sx - w / 2, sy + dy - h / 2, w, h);
     }
     return true;
+  }
+
+  // Asks the layer source for a new layer when the newest will not do; with a worker, centred
+  // where the camera is heading, and the whole-world backdrop once the view is served.
+  private askForLayers(v: View, k: number, W: number, H: number, still: boolean): void {
+    const src = this.source;
+    if (src.busy()) return;
+    const ahead = src.kind === "worker";
+    const lead = ahead ? LEAD_S : 0;
+    const halfW = (v.size * v.cssW) / v.cssH;
+    const px = v.x + this.vx * lead, py = v.y + this.vy * lead;
+    const L = this.layer, ver = this.tables.version;
+    const s = L ? k / L.place.k : 0;
+    const ok =
+      L !== null &&
+      L.version === ver &&
+      covers(L.place, v.x, v.y, halfW, v.size) &&
+      covers(L.place, px, py, halfW, v.size) &&
+      (still ? s === 1 : ahead ? s >= 0.87 && s <= 1.15 : s >= 0.8 && s <= 1.25);
+    if (!ok) {
+      const place: LayerPlace = { x: px, y: py, k, w: Math.ceil(W * LAYER_MARGIN), h: Math.ceil(H * LAYER_MARGIN), viewW: 2 * halfW, viewH: 2 * v.size, dpr: v.dpr };
+      src.request(place, false);
+    } else if (ahead && this.backdropVersion !== ver) {
+      this.backdropVersion = ver;
+      const bk = Math.min(BACKDROP_PX / this.mapW, BACKDROP_PX / this.mapH);
+      const place: LayerPlace = { x: this.mapX, y: this.mapY, k: bk, w: Math.ceil(this.mapW * bk), h: Math.ceil(this.mapH * bk), viewW: this.mapW, viewH: this.mapH, dpr: 1 };
+      src.request(place, true);
+    }
   }
 
   // Takes the box if it overlaps no box placed before it, and returns how far down it moved it.
@@ -534,7 +578,8 @@ export class MapView {
 
   // The troop labels of the last drawn frame in CSS pixels, for tests: the drawn ones in drawing
   // order, and those crowding hid.
-  drawnLabels(dpr: number): { drawn: LabelBox[]; hidden: LabelBox[] } {
+  drawnLabels(cssDpr: number): { drawn: LabelBox[]; hidden: LabelBox[] } {
+    const dpr = this.frames > 0 ? this.drawDpr : cssDpr; // a moving map may have been drawn coarser
     const list = (regions: Int32Array, boxes: Float32Array, n: number): LabelBox[] =>
       Array.from({ length: n }, (_, i) => ({
         region: regions[i],
@@ -604,4 +649,22 @@ function drawTower(ctx: CanvasRenderingContext2D, x: number, y: number, size: nu
   ctx.stroke();
   ctx.fillStyle = "#2a2520";
   ctx.fillRect(x - s * 0.15, y - s, s * 0.3, s * 0.55);
+}
+
+// Whether a layer holds the whole view around (x, y).
+function covers(p: LayerPlace, x: number, y: number, halfW: number, halfH: number): boolean {
+  return Math.abs(x - p.x) + halfW <= p.w / 2 / p.k && Math.abs(y - p.y) + halfH <= p.h / 2 / p.k;
+}
+
+// Copies a layer onto the view, in whole device pixels when it is at the view's scale.
+function copyLayer(ctx: CanvasRenderingContext2D, L: Layer, v: View, k: number, W: number, H: number): void {
+  const s = k / L.place.k;
+  let ox = W / 2 + (L.place.x - v.x) * k - (L.place.w / 2) * s;
+  let oy = H / 2 - (L.place.y - v.y) * k - (L.place.h / 2) * s;
+  if (s === 1) {
+    ox = Math.round(ox);
+    oy = Math.round(oy);
+  }
+  ctx.setTransform(s, 0, 0, s, ox, oy);
+  ctx.drawImage(L.image, 0, 0);
 }

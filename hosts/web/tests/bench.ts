@@ -1,18 +1,188 @@
-// Browser benchmarks (not tests): time to the menu, bytes transferred, and frame times while the
-// camera pans and zooms across the whole world at 1920 x 1080. Prints medians.
-import { openGame, start } from "./harness";
+// Browser benchmarks (not tests): time to the menu and bytes transferred; the scripted pan and
+// zoom over the whole world at 1920x1080 and on a phone (390x844, three device pixels a CSS pixel,
+// touch) as frames divided by elapsed time with the slow frames, beside the drawing cost of a
+// frame measured in the page (time to a flushed frame); a frame that recolours every region and
+// the time until the recoloured map is on screen; Next Turn from the press to the first frame
+// showing the new armies; the end-of-turn sequence. BENCH_DIST serves another build (the "before"
+// figures), BENCH_QUERY adds to the page's address, TURNS sets the Next Turn count.
+import type { Page } from "playwright-core";
+import { openGame, start, type Session } from "./harness";
 
-const median = (a: number[]) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
-const pct = (a: number[], p: number) => [...a].sort((x, y) => x - y)[Math.min(a.length - 1, Math.floor(a.length * p))];
+const sorted = (a: number[]) => [...a].sort((x, y) => x - y);
+const pct = (a: number[], p: number) => sorted(a)[Math.min(a.length - 1, Math.floor(a.length * p))];
+const ms = (v: number) => v.toFixed(2);
+const median = (a: number[]) => pct(a, 0.5);
 
-const s = await start();
+// What the benchmark uses of the page's hooks; `map` is the map view, whose bench entries may be
+// missing from an older build.
+type Hooks = {
+  core: { x: Record<string, (...a: number[]) => number>; f32(p: number, n: number): Float32Array };
+  pause(p: boolean): void;
+  step(n: number): void;
+  map?: { benchRecolour(i: number): void; layerCurrent(): boolean; layerStats?(): { renders: number; ms: number[]; kind: string } };
+};
+
+interface Screen {
+  name: string;
+  width: number;
+  height: number;
+  dpr: number;
+  touch: boolean;
+}
+const SCREENS: Screen[] = [
+  { name: "1920x1080", width: 1920, height: 1080, dpr: 1, touch: false },
+  { name: "390x844 dpr 3 touch", width: 390, height: 844, dpr: 3, touch: true },
+];
+
+async function screenPage(s: Session, sc: Screen): Promise<Page> {
+  const context = await s.browser.newContext({
+    viewport: { width: sc.width, height: sc.height },
+    deviceScaleFactor: sc.dpr,
+    hasTouch: sc.touch,
+    isMobile: sc.touch,
+    serviceWorkers: "block",
+  });
+  return s.newPage({ context });
+}
+
+// The camera path: the whole world left to right and back, zooming between the full map height
+// and a sixth of it.
+const PATH = `(t, b) => [b[0] + (b[2] / 2) * Math.sin(t * 0.6), b[1] + (b[3] / 3) * Math.sin(t * 0.9), (b[3] / 2) * (0.58 + 0.42 * Math.cos(t * 1.3))]`;
+
+// 10 s along the path. `drive` false: the page's own loop draws, the camera moved once per
+// animation frame, and only the intervals are taken. `drive` true: the page's loop is paused and
+// each animation frame runs the page's frame itself and reads a pixel back, so the drawing is
+// finished before the clock is read: the frame's cost in the page.
+async function pan(page: Page, drive: boolean): Promise<{ dt: number[]; cost: number[]; elapsed: number }> {
+  return page.evaluate(
+    ({ path, drive }) =>
+      new Promise<{ dt: number[]; cost: number[]; elapsed: number }>((resolve) => {
+        const c = (window as unknown as { conquest: Hooks }).conquest;
+        const at = new Function(`return ${path}`)() as (t: number, b: Float32Array) => number[];
+        const b = c.core.f32(c.core.x.cq_map_bounds(), 4).slice();
+        const g = (document.getElementById("map") as HTMLCanvasElement).getContext("2d")!;
+        const dt: number[] = [], cost: number[] = [];
+        if (drive) c.pause(true);
+        let t0 = -1, last = -1;
+        const step = (now: number) => {
+          if (t0 < 0) t0 = last = now;
+          else dt.push(now - last);
+          last = now;
+          const t = (now - t0) / 1000;
+          const [x, y, size] = at(t, b);
+          c.core.x.cq_set_camera(x, y, size);
+          if (drive) {
+            const s = performance.now();
+            c.step(1);
+            g.getImageData(0, 0, 1, 1);
+            cost.push(performance.now() - s);
+          }
+          if (t < 10) requestAnimationFrame(step);
+          else {
+            if (drive) c.pause(false);
+            resolve({ dt, cost, elapsed: last - t0 });
+          }
+        };
+        requestAnimationFrame(step);
+      }),
+    { path: PATH, drive },
+  );
+}
+
+// Every region a new colour: the frame that follows, flushed (loop paused); then, with the loop
+// running, the time from the recolour until the recoloured map is on screen.
+async function recolour(page: Page, n: number): Promise<{ frame: number[]; shown: number[] } | null> {
+  return page.evaluate(async (n) => {
+    const c = (window as unknown as { conquest: Hooks }).conquest;
+    const map = c.map;
+    if (!map) return null;
+    const g = (document.getElementById("map") as HTMLCanvasElement).getContext("2d")!;
+    const frame: number[] = [], shown: number[] = [];
+    for (let i = 0; i < n; i++) {
+      c.pause(true);
+      map.benchRecolour(2 * i);
+      const t0 = performance.now();
+      c.step(1);
+      g.getImageData(0, 0, 1, 1);
+      frame.push(performance.now() - t0);
+      c.pause(false);
+      await new Promise((r) => setTimeout(r, 200));
+      const t1 = performance.now();
+      map.benchRecolour(2 * i + 1);
+      await new Promise<void>((resolve) => {
+        const poll = () => (map.layerCurrent() ? resolve() : requestAnimationFrame(poll));
+        requestAnimationFrame(poll);
+      });
+      g.getImageData(0, 0, 1, 1);
+      shown.push(performance.now() - t1);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return { frame, shown };
+  }, n);
+}
+
+// Next Turn pressed as a player presses it (mouse or finger), timed from the press to the end of
+// the first frame in which the armies differ, that frame's drawing flushed.
+async function nextTurns(page: Page, sc: Screen, turns: number): Promise<number[]> {
+  await page.getByRole("button", { name: "End Tutorial" }).click();
+  await page.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Russia" });
+  await page.getByRole("button", { name: "New Game" }).click();
+  await page.waitForTimeout(2500);
+  const button = page.getByRole("button", { name: "Next Turn" });
+  const out: number[] = [];
+  for (let i = 0; i < turns; i++) {
+    await page.evaluate(() => {
+      const w = window as unknown as { conquest: Hooks; turnTime: Promise<number> };
+      const x = w.conquest.core.x;
+      const n = x.cq_region_count();
+      const armies = Array.from({ length: n }, (_, r) => x.cq_region_army(r));
+      const g = (document.getElementById("map") as HTMLCanvasElement).getContext("2d")!;
+      w.turnTime = new Promise<number>((resolve) => {
+        window.addEventListener(
+          "pointerdown",
+          () => {
+            const t0 = performance.now();
+            // Animation frame callbacks run in the order they were asked for: the game's frame
+            // (asked for in the frame before) has run and drawn when this one runs.
+            const poll = () => {
+              for (let r = 0; r < n; r++)
+                if (x.cq_region_army(r) !== armies[r]) {
+                  g.getImageData(0, 0, 1, 1);
+                  resolve(performance.now() - t0);
+                  return;
+                }
+              requestAnimationFrame(poll);
+            };
+            requestAnimationFrame(poll);
+          },
+          { capture: true, once: true },
+        );
+      });
+    });
+    const box = await button.boundingBox();
+    if (!box) throw new Error("Next Turn is not on screen");
+    if (sc.touch) await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    else await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    out.push(await page.evaluate(() => (window as unknown as { turnTime: Promise<number> }).turnTime));
+    await page.waitForTimeout(250);
+  }
+  return out;
+}
+
+const fpsLine = (p: { dt: number[]; elapsed: number }) =>
+  `${p.dt.length} frames in ${ms(p.elapsed / 1000)} s = ${(p.dt.length / (p.elapsed / 1000)).toFixed(1)} fps (target >= 59); ` +
+  `frame interval 99th percentile ${ms(pct(p.dt, 0.99))} ms (target < 20), max ${ms(pct(p.dt, 1))} ms`;
+
+const s = await start(process.env.BENCH_DIST);
+const Q = process.env.BENCH_QUERY ?? "";
 try {
   const toMenu: number[] = [];
   let bytes = 0;
   for (let i = 0; i < 7; i++) {
     const context = await s.browser.newContext({ viewport: { width: 1920, height: 1080 }, serviceWorkers: "block" });
     const page = await s.newPage({ context });
-    await openGame(page, s.url + "?seed=1");
+    await openGame(page, s.url + "?seed=1" + Q);
+    await page.waitForTimeout(300); // the map's layer worker, where there is one, has loaded too
     const r = await page.evaluate(() => {
       const nav = performance.getEntriesByType("navigation")[0] as PerformanceNavigationTiming;
       const res = performance.getEntriesByType("resource") as PerformanceResourceTiming[];
@@ -23,49 +193,58 @@ try {
     bytes = r.bytes;
     await context.close();
   }
-  console.log(`navigation to menu: median ${median(toMenu).toFixed(0)} ms over ${toMenu.length} loads (target < 1500 ms)`);
-  console.log(`bytes transferred: ${(bytes / 1024).toFixed(0)} KiB (target < 3 MB)`);
+  console.log(`navigation to menu: median ${ms(pct(toMenu, 0.5))} ms over ${toMenu.length} loads`);
+  console.log(`bytes transferred: ${(bytes / 1024).toFixed(0)} KiB (target < 1024 KiB)`);
 
-  const page = await s.newPage({ width: 1920, height: 1080 });
-  await openGame(page, s.url + "?seed=1");
-  const frames = await page.evaluate(
-    () =>
-      new Promise<{ dt: number[]; drawn: number }>((resolve) => {
-        const c = window.conquest!;
-        const b = c.core.f32(c.core.x.cq_map_bounds(), 4);
-        const [cx, cy, w, h] = [b[0], b[1], b[2], b[3]];
-        const dt: number[] = [];
-        const drawn0 = c.drawnFrames();
-        let t0 = -1, last = -1;
-        const step = (now: number) => {
-          if (t0 < 0) t0 = last = now;
-          else dt.push(now - last);
-          last = now;
-          const t = (now - t0) / 1000;
-          // Sweep the whole world left to right and back, zooming between the full map height
-          // and a sixth of it.
-          const size = (h / 2) * (0.58 + 0.42 * Math.cos(t * 1.3));
-          c.core.x.cq_set_camera(cx + (w / 2) * Math.sin(t * 0.6), cy + (h / 3) * Math.sin(t * 0.9), size);
-          if (t < 10) requestAnimationFrame(step);
-          else resolve({ dt, drawn: c.drawnFrames() - drawn0 });
-        };
-        requestAnimationFrame(step);
-      }),
-  );
-  const med = median(frames.dt), p95 = pct(frames.dt, 0.95);
-  console.log(
-    `pan and zoom, 10 s at 1920x1080: ${frames.dt.length} frames, ${frames.drawn} drawn; frame time median ${med.toFixed(2)} ms ` +
-      `(${(1000 / med).toFixed(1)} fps), 95th percentile ${p95.toFixed(2)} ms (5th percentile fps ${(1000 / p95).toFixed(1)})`,
-  );
+  const TURNS = Number(process.env.TURNS ?? 50);
+  for (const sc of SCREENS) {
+    const page = await screenPage(s, sc);
+    await openGame(page, s.url + "?seed=1" + Q);
+    await page.waitForTimeout(1000);
+    console.log(`pan and zoom 10 s, ${sc.name}, the page's loop: ${fpsLine(await pan(page, false))}`);
+    const stats0 = await page.evaluate(() => (window as unknown as { conquest: Hooks }).conquest.map?.layerStats?.() ?? null);
+    const d = await pan(page, true);
+    console.log(
+      `  the same path, each frame run and flushed in the page: cost median ${ms(pct(d.cost, 0.5))} ms, ` +
+        `99th percentile ${ms(pct(d.cost, 0.99))} ms, max ${ms(pct(d.cost, 1))} ms; ${fpsLine(d)}`,
+    );
+    const stats = await page.evaluate(() => (window as unknown as { conquest: Hooks }).conquest.map?.layerStats?.() ?? null);
+    if (stats && stats0) {
+      const layerMs = stats.ms.slice(stats0.ms.length);
+      if (layerMs.length)
+        console.log(
+          `  region layers drawn (${stats.kind}) in both passes: ${stats.renders - stats0.renders + stats0.renders} in all; ` +
+            `driven pass ${layerMs.length}, each median ${ms(pct(layerMs, 0.5))} ms, max ${ms(pct(layerMs, 1))} ms`,
+        );
+    }
+    const rc = await recolour(page, 30);
+    if (rc)
+      console.log(
+        `  recolour all regions, ${sc.name}: the frame after it, flushed, median ${ms(pct(rc.frame, 0.5))} ms, 99th percentile ` +
+          `${ms(pct(rc.frame, 0.99))} ms (target < 4); recoloured map on screen after median ${ms(pct(rc.shown, 0.5))} ms, max ${ms(pct(rc.shown, 1))} ms`,
+      );
+    await page.close();
+
+    const turnPage = await screenPage(s, sc);
+    await openGame(turnPage, s.url + "?seed=1" + Q);
+    const t = await nextTurns(turnPage, sc, TURNS);
+    console.log(
+      `Next Turn press to the first frame with the new armies, ${sc.name}, ${t.length} turns: median ${ms(pct(t, 0.5))} ms, ` +
+        `90th percentile ${ms(pct(t, 0.9))} ms, max ${ms(pct(t, 1))} ms (target < ${sc.touch ? 33 : 20} median)`,
+    );
+    await turnPage.close();
+  }
 
   // The end-of-turn sequence, as `conquest sim --seed 1 --turns 300` times it natively: median
   // and 95th percentile over turns 100 to 300.
-  const TURNS = Number(process.env.TURNS ?? 300);
+  const page = await s.newPage({ width: 1280, height: 800 });
+  await openGame(page, s.url + "?seed=1" + Q);
+  const SIM = Number(process.env.SIM_TURNS ?? 300);
   const turn = await page.evaluate((turns) => {
-    const c = window.conquest!;
+    const c = (window as unknown as { conquest: Hooks }).conquest;
     return [...c.core.f32(c.core.x.cq_bench_turns(1, turns, 0), 3)];
-  }, TURNS);
-  console.log(`end of turn in the browser: turns=${TURNS} measured=${TURNS >= 100 ? 100 : 1}-${Math.min(TURNS, 300)} median_ms=${turn[0].toFixed(3)} p95_ms=${turn[1].toFixed(3)} max_ms=${turn[2].toFixed(3)}`);
+  }, SIM);
+  console.log(`end of turn in the browser: turns=${SIM} measured=${SIM >= 100 ? 100 : 1}-${Math.min(SIM, 300)} median_ms=${turn[0].toFixed(3)} p95_ms=${turn[1].toFixed(3)} max_ms=${turn[2].toFixed(3)}`);
 
   // The odds as the dispatch slider moves: a frame that sets a new slider value (so the odds are
   // worked out again) against a frame with nothing changed, on a battle next to Albania.

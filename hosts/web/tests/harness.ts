@@ -32,9 +32,10 @@ export interface Session {
   newPage(opts?: { width?: number; height?: number; touch?: boolean; context?: BrowserContext }): Promise<Page>;
 }
 
-export async function start(): Promise<Session> {
+// Serves dist/, or another build of the page.
+export async function start(root?: string): Promise<Session> {
   fs.mkdirSync(artifacts, { recursive: true });
-  const server: Server = await serve(path.join(webDir, "dist"), 0);
+  const server: Server = await serve(root ? path.resolve(root) : path.join(webDir, "dist"), 0);
   const port = (server.address() as AddressInfo).port;
   const browser = await chromium.launch({
     executablePath: chromiumPath(),

@@ -37,6 +37,16 @@ await esbuild.build({
   outfile: path.join(dist, "app.js"),
   logLevel: "warning",
 });
+// The region layers' worker: a script of its own beside the page's.
+await esbuild.build({
+  entryPoints: [path.join(web, "src/layerWorker.ts")],
+  bundle: true,
+  format: "iife",
+  target: "es2022",
+  minify: true,
+  outfile: path.join(dist, "layerWorker.js"),
+  logLevel: "warning",
+});
 
 fs.cpSync(path.join(web, "static"), dist, { recursive: true });
 writeIcons(path.join(dist, "icons"));
