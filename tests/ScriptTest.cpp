@@ -69,6 +69,7 @@ TEST(Script, CommandsPrintTheirValuesInOneForm) {
         {"print strongholdMax", {"strongholdMax = 10"}},
         {"print corners 2", {"corners[2] = (0, 0, 0)"}},
         {"print owner 9", {"owner[9] = 1"}},
+        {"print rect Canvas/Buttons/3", {"rect[Canvas/Buttons/3] = 1400 10200 400 400"}},
         {"frame", {}},
         {"tap 0   # select", {}},
         {"print attackInitiator", {"attackInitiator = 0"}},
@@ -142,6 +143,8 @@ TEST(Script, BadLinesStopWithTheirLineNumber) {
         {"print RegArmy -1", "out of range"},
         {"print MyColor 1", "takes no index"},
         {"print owner", "usage: print owner R"},
+        {"print rect", "usage: print rect PATH"},
+        {"print rect Canvas/Nowhere", "no object at \"Canvas/Nowhere\""},
         {"frames x", "bad frame count"},
         {"frame -1", "bad seconds"},
         {"frame 1 2", "usage: frame"},
@@ -202,7 +205,7 @@ TEST(Script, FieldTableCoversTheWholeStateRecord) {
         text = std::regex_replace(text, std::regex("<[^<>]*>|\\{[^{}]*\\}|\\[[^\\[\\]]*\\]"), "");
     }
     // Behaviours and derived caches, not state.
-    const std::set<std::string> skipped = {"buttonSelects", "cameraController", "visibleMark", "walkMark",
+    const std::set<std::string> skipped = {"buttonSelects", "cameraController", "visibleMark", "walkMark", "walkQueue",
                                           "detailPaths", "derived", "literalPredicates"};
     const std::vector<std::string> names = StateFieldNames();
     const std::set<std::string> table(names.begin(), names.end());
