@@ -57,7 +57,7 @@ function patternTile(kind: Pattern, dpr: number, strong: boolean): OffscreenCanv
     case "bigDots":
       g.fillStyle = strong ? "rgba(255,255,255,0.95)" : "rgba(255,255,255,0.5)";
       g.beginPath();
-      g.arc(s / 2, s / 2, (kind === "bigDots" ? 2.7 : strong ? 1.5 : 1.2) * dpr, 0, Math.PI * 2);
+      g.arc(s / 2, s / 2, (kind === "bigDots" ? 3.1 : strong ? 1.5 : 1.2) * dpr, 0, Math.PI * 2);
       g.fill();
       break;
     case "cross":
