@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "PlayWorld.h"
 
@@ -92,6 +93,13 @@ TEST(Strongholds, BuildForExactlyAThousandThenDemolish) {
     ASSERT_NE(tower, kNoObject);
     EXPECT_EQ(g.RegionImage[3]->Child(0), tower);  // beneath the troop label
     EXPECT_TRUE(NearlyEqual(t[tower].WorldPosition(), g.ArmyText[3]->WorldPosition()));
+    // Sized to its region: within the region's box, smaller than the template there.
+    const Vec3 at = t[tower].WorldPosition(), box = g.RegButton[3]->WorldPosition();
+    const Vec2 size = t[tower].Size(), boxSize = g.RegButton[3]->Size(), largest = t[g.towerTemplate].Size();
+    EXPECT_GT(size.y, 0.0f);
+    EXPECT_LT(size.y, largest.y);
+    EXPECT_LE(std::abs(at.x - box.x) + size.x / 2, boxSize.x / 2);
+    EXPECT_LE(std::abs(at.y - box.y) + size.y / 2, boxSize.y / 2);
     ExpectSelectionEnded(w, "after building");
 
     g.RegArmy[3] = 40;

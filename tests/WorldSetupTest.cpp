@@ -92,13 +92,14 @@ TEST(StartUp, EveryButtonHasExactlyOneHandler) {
     EXPECT_EQ(g.buttonSelects.size(), size_t(g.RegN));
 }
 
-TEST(StartUp, ArmiesFollowTheImageSizeDensityAndDrawOrder) {
-    // Region 0 is 0 wide; region 1 is 1000 x 500. Replay the draws the armies make, in order:
-    // for each region the jackpot draw, then the factor.
+TEST(StartUp, ArmiesFollowTheTroopRectDensityAndDrawOrder) {
+    // Region 0 is 0 wide; region 1's troop rectangle is 1000 x 500. Replay the draws the armies
+    // make, in order: for each region the jackpot draw, then the factor.
     TestWorld w(7, [](MapData& m) {
         m.regions[0].width = 0;
-        m.regions[1].width = 1000;
-        m.regions[1].height = 500;
+        m.regions[0].troopX1 = m.regions[0].troopX0;
+        m.regions[1].troopX1 = m.regions[1].troopX0 + 1000;
+        m.regions[1].troopY1 = m.regions[1].troopY0 + 500;
     });
     GameScript& g = w.g();
     Random replay(7);
@@ -106,8 +107,8 @@ TEST(StartUp, ArmiesFollowTheImageSizeDensityAndDrawOrder) {
     for (int32_t r = 0; r < g.RegN; ++r) {
         int32_t j = replay.Range(0, 832 / 10) == 1 ? 10 : 1;
         int32_t k = replay.Range(5, 11);
-        Vec2 s = g.RegionImage[size_t(r)]->Size();
-        float inner = s.x * s.y;
+        const MapRegion& m = w.map.regions[size_t(r)];
+        float inner = (m.troopX1 - m.troopX0) * (m.troopY1 - m.troopY0);
         inner = inner / 100000 * g.densityPerRegion[size_t(r)] * 100 * float(k);
         ASSERT_EQ(g.RegArmy[size_t(r)], j * int32_t(inner)) << "region " << r;
         jackpots += j == 10;

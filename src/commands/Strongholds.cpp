@@ -1,6 +1,7 @@
 // Strongholds: built for 1000 troops, shown as a tower on the region, kept when it changes hands.
 #include <string>
 
+#include "content/TowerSize.h"
 #include "world/GameScript.h"
 
 namespace conquest {
@@ -49,7 +50,13 @@ static std::string TowerPath(const GameScript& g, int32_t id) {
 }
 
 void GameScript::InstantiateTowers(int32_t id) {
-    tree.Instantiate(towerTemplate, RegionImage[size_t(id)]->Id(), ArmyText[size_t(id)]->WorldPosition());
+    const Vec3 at = ArmyText[size_t(id)]->WorldPosition();
+    DisplayObject* tower = tree.Get(tree.Instantiate(towerTemplate, RegionImage[size_t(id)]->Id(), at));
+    // Sized to its region (the button covers the region's box): shown only, no rule reads it.
+    if (tower && RegButton[size_t(id)]) {
+        const Vec3 c = RegButton[size_t(id)]->WorldPosition();
+        tower->SetSize(TowerSizeInRegion(tower->Size(), {c.x, c.y}, RegButton[size_t(id)]->Size(), {at.x, at.y}));
+    }
     SendTowerToBack(id);
 }
 

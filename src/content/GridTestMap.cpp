@@ -28,6 +28,7 @@ MapData MakeGridTestMap() {
         if (row + 1 < kRows) g.neighbours.push_back(r + kCols);
         float x0 = g.centerX - kCell / 2, x1 = g.centerX + kCell / 2;
         float y0 = g.centerY - kCell / 2, y1 = g.centerY + kCell / 2;
+        g.troopX0 = x0, g.troopY0 = y0, g.troopX1 = x1, g.troopY1 = y1;
         for (MapOutline& o : g.outline) {
             o.points = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
             o.ringStart = {0, 4};

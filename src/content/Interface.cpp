@@ -87,7 +87,8 @@ ContentRefs BuildInterface(DisplayTree& tree, SpriteStore& sprites, const MapDat
     // --- templates, never shown themselves
     DisplayObject& templates = b.Add("Templates", kNoObject);
     templates.SetActive(false);
-    DisplayObject& tower = b.Image("Tower", templates.Id(), {}, {260, 260});
+    // The keep on a region with room for it; smaller regions get a smaller one (TowerSize.h).
+    DisplayObject& tower = b.Image("Tower", templates.Id(), {}, {312, 520});
     tower.image->sprite = sprites.Register("Tower", -1, -1, true);
     refs.towerTemplate = tower.Id();
     refs.strongholdOn = sprites.Register("StrongholdOn", -1, -1, true);

@@ -179,6 +179,7 @@ bool LoadMapAsset(const uint8_t* data, size_t size, MapData& out, std::string& e
         g.centerY = (y0 + y1) * 0.5f;
         g.width = x1 - x0;
         g.height = y1 - y0;
+        g.troopX0 = x0, g.troopY0 = y0, g.troopX1 = x1, g.troopY1 = y1;  // unless a section says otherwise
         uint64_t links = 0;
         ok = ok && r.Count(links, regions, 1, "bad neighbour count");
         for (uint64_t k = 0; ok && k < links; ++k) {
@@ -193,7 +194,24 @@ bool LoadMapAsset(const uint8_t* data, size_t size, MapData& out, std::string& e
         ok = ok && ReadOutline(r, scale, g.outline[DetailLow]) && ReadOutline(r, scale, g.outline[DetailHigh]);
     }
     ok = ok && ReadOutline(r, scale, out.neutral[DetailLow]) && ReadOutline(r, scale, out.neutral[DetailHigh]);
-    if (ok && r.Left() != 0) ok = r.Fail("trailing bytes after the map");
+    while (ok && r.Left() != 0) {
+        uint64_t tag = 0;
+        ok = r.Varint(tag);
+        if (ok && tag == kMapSectionTroopRects && !out.troopRects) {
+            out.troopRects = true;
+            uint64_t count = 0;
+            ok = r.Varint(count);
+            if (ok && count != regions) ok = r.Fail("troop rectangles for a different region count");
+            for (uint64_t i = 0; ok && i < count; ++i) {
+                MapRegion& g = out.regions[size_t(i)];
+                ok = ReadCoord(r, scale, g.troopX0) && ReadCoord(r, scale, g.troopY0) && ReadCoord(r, scale, g.troopX1) &&
+                     ReadCoord(r, scale, g.troopY1);
+                if (ok && (g.troopX1 < g.troopX0 || g.troopY1 < g.troopY0)) ok = r.Fail("inverted troop rectangle");
+            }
+        } else if (ok) {
+            ok = r.Fail("trailing bytes after the map");
+        }
+    }
     if (!ok) {
         error = "map asset: " + r.Error();
         return false;

@@ -13,6 +13,9 @@
 //       neighbour count; per neighbour: index * 2 + (1 if the link crosses water)
 //       outline low, outline high
 //     neutral land: outline low, outline high
+//     optional sections, each a tag then its data (assets without one load with its default):
+//       tag 1, troop rectangles: region count; per region s minX, s minY, s maxX, s maxY
+//         (default: each region's bounding box)
 //   outline: ring count; per ring: point count, first point s x s y, then s dx s dy per point
 #pragma once
 
@@ -23,6 +26,7 @@ namespace conquest {
 
 constexpr char kMapAssetMagic[8] = {'C', 'Q', 'M', 'A', 'P', 'v', '1', '\0'};
 constexpr size_t kMapAssetHeaderSize = 16;
+constexpr uint64_t kMapSectionTroopRects = 1;
 // The largest asset a host reads (the baked world is well under 1 MiB).
 constexpr size_t kMaxMapAssetBytes = size_t(64) << 20;
 

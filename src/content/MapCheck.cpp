@@ -4,6 +4,7 @@
 #include "content/MapCheck.h"
 
 #include "content/MapGeoCheck.h"
+#include "content/MapTroopCheck.h"
 
 #include <cmath>
 #include <cstdio>
@@ -268,6 +269,9 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
         CheckGeography(map, first, problems, geo);
     }
 
+    TroopRectFigures troops;
+    if (outlinesOk) CheckTroopRects(map, problems, troops);
+
     char buf[600];
     std::snprintf(buf, sizeof buf,
                   "regions %d, nations %d, border links %zu, sea links %zu, largest row %zu\n"
@@ -279,6 +283,9 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
                   geo.missingBorders, geo.landLinksUndrawn, geo.badNames, kMinTapPx, geo.tooSmall, geo.smallestTapPx,
                   geo.under20Px);
     summary = buf;
+    summary += "\ntroop rectangles over " + std::to_string(int(kMaxTroopRectRatio)) + "x their main body " +
+               std::to_string(troops.tooLarge) + ", misplaced " + std::to_string(troops.misplaced) +
+               " (largest: " + DescribeWorstTroopRects(map, troops) + ")";
     return problems.empty();
 }
 

@@ -28,6 +28,9 @@ struct MapRegion {
     float centerX = 0, centerY = 0;   // centre of the bounding box: the region image's world position
     float width = 0, height = 0;      // bounding box size: the region image's rect
     float labelX = 0, labelY = 0;     // troop label anchor (world), inside the region
+    // The rectangle start-up troops follow: the main body and its nearby islands, so that a far
+    // island chain does not inflate them. Inside the image rect; equal to it in assets without one.
+    float troopX0 = 0, troopY0 = 0, troopX1 = 0, troopY1 = 0;
     std::vector<int32_t> neighbours;  // adjacency row, in the table's order
     std::vector<uint8_t> seaLink;     // one per neighbours entry: 1 where the link crosses water
     MapOutline outline[2];            // DetailLow, DetailHigh
@@ -44,6 +47,7 @@ struct MapData {
     std::vector<MapRegion> regions;  // 832 for the game's map
     std::vector<MapNation> nations;  // 160
     MapOutline neutral[2];           // land of no region (drawn only), DetailLow and DetailHigh
+    bool troopRects = false;         // the regions' troop rectangles came with the map, not from their rects
 };
 
 // Parses a map asset image. Never throws; a damaged or truncated image gives false and a

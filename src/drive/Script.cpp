@@ -276,6 +276,16 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
             out_(std::string("hash = ") + hex);
             return 0;
         }
+        if (name == "rect") {  // where the object is drawn: world centre and size, as the page reads it
+            if (w.size() != 3) return usage("print rect PATH");
+            DisplayObject* o = object(w[2]);
+            if (!o) return 2;
+            const Vec3 at = o->WorldPosition();
+            char buf[128];
+            std::snprintf(buf, sizeof buf, "%g %g %g %g", double(at.x), double(at.y), double(o->Size().x), double(o->Size().y));
+            out_("rect[" + w[2] + "] = " + buf);
+            return 0;
+        }
         if (name == "text" || name == "active") {
             if (w.size() != 3) return usage(name == "text" ? "print text PATH" : "print active PATH");
             DisplayObject* o = object(w[2]);

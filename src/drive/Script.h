@@ -12,7 +12,7 @@
 //   press R | over R | release the primary pointer on region R's button
 //   ad completed|skipped|unknown|failed   the outcome of the ad unit last shown
 //   print NAME [INDEX]         a field of the state record; also print owner R, tint R, text PATH, active PATH,
-//                              hash (StateHash of the board, 16 hex digits), effects (sounds asked for)
+//                              rect PATH (world centre x y, width, height), hash (StateHash of the board, 16 hex digits), effects (sounds asked for)
 //   newgame N                  testing aid: New Game with menu choice N, the menu closed directly
 //
 // `#` starts a comment. A PATH is one word; a dropdown's text is the rest of the line.

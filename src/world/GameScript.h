@@ -311,6 +311,7 @@ public:
     void StartUpColors();
     void CalculateDensityPerRegion();
     void StartupArmies();
+    Vec2 TroopRectSize(int32_t r) const;
     int32_t JackpotArmyMultiplier(int32_t regID, bool isStartup);
     void NativeColors();
     void FindRivals();

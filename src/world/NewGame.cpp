@@ -49,13 +49,22 @@ void GameScript::CalculateDensityPerRegion() {
             densityPerRegion[size_t(r)] = densityPerCountry[size_t(i)] / 100;
 }
 
+// The map's troop rectangle (main body and nearby islands) where it has one, else the image rect.
+Vec2 GameScript::TroopRectSize(int32_t r) const {
+    if (content_.map && size_t(r) < content_.map->regions.size()) {
+        const MapRegion& g = content_.map->regions[size_t(r)];
+        if (g.troopX1 > g.troopX0 && g.troopY1 > g.troopY0) return {g.troopX1 - g.troopX0, g.troopY1 - g.troopY0};
+    }
+    return RegionImage[size_t(r)]->Size();
+}
+
 void GameScript::StartupArmies() {
     for (int32_t r = 0; r < RegN; ++r) {
         for (int32_t i = 0; i < kNationCount; ++i) {
             if (!RegionIs(r, NationsColors[size_t(i)])) continue;
             int32_t j = JackpotArmyMultiplier(r, true);
             int32_t k = random.Range(5, 11);
-            Vec2 size = RegionImage[size_t(r)]->Size();
+            Vec2 size = TroopRectSize(r);
             float d = densityPerRegion[size_t(r)];
             float inner = size.x * size.y;
             inner = inner / 100000;

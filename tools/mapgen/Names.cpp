@@ -137,6 +137,15 @@ void NameRegions(Partition& part, const std::vector<LabelAnchor>& labels) {
                 }
             used.insert(chosen[size_t(i)]);
         }
+        // Then the names players know, where one stays one of a kind within the nation.
+        for (int i = 0; i < count; ++i) {
+            std::string known = KnownRegionName(kNations[n].name, chosen[size_t(i)]);
+            if (known != chosen[size_t(i)] && !used.count(known)) {
+                used.erase(chosen[size_t(i)]);
+                used.insert(known);
+                chosen[size_t(i)] = known;
+            }
+        }
         for (int i = 0; i < count; ++i) part.regions[size_t(first + i)].name = chosen[size_t(i)];
     }
 }

@@ -71,6 +71,19 @@ bool RenderPng(const std::string& path, const Partition& part, const Topology& t
         cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
         cairo_stroke(cr);
     }
+    if (v.troops) {
+        const double dash[] = {4, 3};
+        cairo_set_dash(cr, dash, 2, 0);
+        for (int r = 0; r < kRegionCount; ++r) {
+            const TroopRect& t = (*v.troops)[size_t(r)];
+            double x0 = (double(t.x0) / kQuantum - v.x0) * scale, x1 = (double(t.x1) / kQuantum - v.x0) * scale;
+            double y0 = (v.y1 - double(t.y1) / kQuantum) * scale, y1 = (v.y1 - double(t.y0) / kQuantum) * scale;
+            cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+            cairo_set_source_rgba(cr, 0.6, 0, 0, 0.7);
+            cairo_stroke(cr);
+        }
+        cairo_set_dash(cr, nullptr, 0, 0);
+    }
     cairo_set_font_size(cr, 11);
     for (int r = 0; r < kRegionCount; ++r) {
         double x = (labels[size_t(r)].x - v.x0) * scale, y = (v.y1 - labels[size_t(r)].y) * scale;
@@ -79,7 +92,9 @@ bool RenderPng(const std::string& path, const Partition& part, const Topology& t
         cairo_fill(cr);
         if (v.numbers && x > 0 && y > 0 && x < v.pixelWidth && y < height) {
             cairo_move_to(cr, x + 2, y - 2);
-            cairo_show_text(cr, std::to_string(r).c_str());
+            std::string text = std::to_string(r);
+            if (v.names) text += " " + part.regions[size_t(r)].name;
+            cairo_show_text(cr, text.c_str());
         }
     }
     cairo_destroy(cr);
@@ -89,18 +104,23 @@ bool RenderPng(const std::string& path, const Partition& part, const Topology& t
 }
 
 bool RenderCloseViews(const std::string& dir, const Partition& part, const Topology& topo,
-                      const std::vector<LabelAnchor>& labels, const std::vector<Link>& links) {
+                      const std::vector<LabelAnchor>& labels, const std::vector<Link>& links,
+                      const std::vector<TroopRect>& troops) {
     struct View {
         const char* name;
         double lon0, lat0, lon1, lat1;
+        bool review = false;  // names and troop rectangles drawn too
     };
     const View views[] = {
         {"europe", -12, 34, 42, 62},        {"caribbean", -90, 9, -59, 27},     {"southeast-asia", 92, -11, 142, 22},
         {"middle-east", 25, 12, 63, 42},    {"great-lakes", 26, -16, 38, 4},    {"new-zealand", 165, -48, 179, -33},
         {"north-america", -140, 24, -52, 62}, {"east-asia", 70, 18, 150, 56},  {"africa", -20, -36, 55, 38},      {"pyrenees", -3, 41.5, 4, 45},     {"denmark", 7, 53.5, 16, 58},
+        {"japan", 127, 24, 147, 46, true},  {"great-britain", -11, 49.5, 3, 61, true}, {"russia-west", 18, 50, 62, 72, true},
+        {"canada-arctic", -125, 62, -60, 84, true}, {"new-zealand-names", 165, -48, 179, -33, true},
     };
     for (const View& w : views) {
-        RenderView v{ProjectX(w.lon0), ProjectY(w.lat0), ProjectX(w.lon1), ProjectY(w.lat1), 1600, true};
+        RenderView v{ProjectX(w.lon0), ProjectY(w.lat0), ProjectX(w.lon1), ProjectY(w.lat1), 1600, true, w.review,
+                     w.review ? &troops : nullptr};
         if (!RenderPng(dir + "/view-" + w.name + ".png", part, topo, labels, links, true, v)) return false;
     }
     return true;

@@ -64,7 +64,7 @@ struct Box {
 }  // namespace
 
 std::vector<uint8_t> WriteAsset(const Partition& part, const Topology& topo, const std::vector<Link>& links,
-                                const std::vector<LabelAnchor>& labels) {
+                                const std::vector<LabelAnchor>& labels, const std::vector<TroopRect>& troops) {
     Out o;
     o.Varint(kQuantum);
     o.Signed(0);
@@ -109,6 +109,14 @@ std::vector<uint8_t> WriteAsset(const Partition& part, const Topology& topo, con
     }
     o.Outline(topo.low[kNeutralOwner]);
     o.Outline(topo.high[kNeutralOwner]);
+    o.Varint(conquest::kMapSectionTroopRects);
+    o.Varint(kRegionCount);
+    for (const TroopRect& t : troops) {
+        o.Signed(t.x0);
+        o.Signed(t.y0);
+        o.Signed(t.x1);
+        o.Signed(t.y1);
+    }
 
     uint32_t size = uint32_t(o.bytes.size());
     uint32_t crc = conquest::MapAssetCrc32(o.bytes.data(), o.bytes.size());

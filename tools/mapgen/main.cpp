@@ -1,6 +1,7 @@
 // mapgen --geodata DIR --out FILE [--render-low PNG] [--render-high PNG]
 //        [--render-box X0 Y0 X1 Y1] [--render-width PIXELS] [--render-views DIR] [--list FILE]
 // Bakes the world map asset from the Natural Earth data; the same inputs give the same bytes.
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -89,8 +90,11 @@ int main(int argc, char** argv) {
     std::string log;
     std::vector<mapgen::Link> links = mapgen::BuildLinks(topo, log);
     std::fputs(log.c_str(), stderr);
+    log.clear();
 
-    std::vector<uint8_t> bytes = mapgen::WriteAsset(part, topo, links, labels);
+    std::vector<mapgen::TroopRect> troopRects = mapgen::BuildTroopRects(topo, log);
+    std::fputs(log.c_str(), stderr);
+    std::vector<uint8_t> bytes = mapgen::WriteAsset(part, topo, links, labels, troopRects);
     std::FILE* f = std::fopen(outPath.c_str(), "wb");
     if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
         std::fprintf(stderr, "mapgen: cannot write %s\n", outPath.c_str());
@@ -101,15 +105,9 @@ int main(int argc, char** argv) {
     // 1 + 9/83 (a one-in-83 jackpot of ten), expected k is 7.5.
     double troops = 0;
     for (int r = 0; r < mapgen::kRegionCount; ++r) {
-        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-        for (const mapgen::IRing& ring : topo.high[size_t(r)])
-            for (const mapgen::IPt& p : ring) {
-                x0 = std::min(x0, p.x / double(mapgen::kQuantum));
-                y0 = std::min(y0, p.y / double(mapgen::kQuantum));
-                x1 = std::max(x1, p.x / double(mapgen::kQuantum));
-                y1 = std::max(y1, p.y / double(mapgen::kQuantum));
-            }
-        troops += (x1 - x0) * (y1 - y0) / 100000.0 * mapgen::kNations[part.regions[size_t(r)].nation].density * 7.5;
+        const mapgen::TroopRect& t = troopRects[size_t(r)];
+        double w = double(t.x1 - t.x0) / mapgen::kQuantum, h = double(t.y1 - t.y0) / mapgen::kQuantum;
+        troops += w * h / 100000.0 * mapgen::kNations[part.regions[size_t(r)].nation].density * 7.5;
     }
     std::fprintf(stderr, "wrote %s: %zu bytes; start-up troops with k = 7.5: %.0f (%.0f with jackpots)\n",
                  outPath.c_str(), bytes.size(), troops, troops * (1 + 9.0 / 83));
@@ -124,12 +122,24 @@ int main(int argc, char** argv) {
             rows[size_t(l.a)] += " " + std::to_string(l.b) + (l.sea ? "s" : "");
             rows[size_t(l.b)] += " " + std::to_string(l.a) + (l.sea ? "s" : "");
         }
-        for (int r = 0; r < mapgen::kRegionCount; ++r)
-            std::fprintf(lf, "%d\t%s\t%s\t%s\n", r, mapgen::kNations[part.regions[size_t(r)].nation].name,
-                         part.regions[size_t(r)].name.c_str(), rows[size_t(r)].c_str());
+        for (int r = 0; r < mapgen::kRegionCount; ++r) {
+            // and its subdivisions, the largest first, with their share of it
+            std::vector<std::pair<double, std::string>> subs;
+            double total = 0;
+            for (const auto& [name, area] : part.regions[size_t(r)].names) {
+                subs.push_back({-area, name});
+                total += area;
+            }
+            std::sort(subs.begin(), subs.end());
+            std::string parts;
+            for (size_t k = 0; k < subs.size() && k < 6; ++k)
+                parts += (k ? ", " : "") + subs[k].second + " " + std::to_string(int(std::lround(-100 * subs[k].first / total))) + "%";
+            std::fprintf(lf, "%d\t%s\t%s\t%s\t%s\n", r, mapgen::kNations[part.regions[size_t(r)].nation].name,
+                         part.regions[size_t(r)].name.c_str(), rows[size_t(r)].c_str(), parts.c_str());
+        }
         std::fclose(lf);
     }
-    if (!viewDir.empty() && !mapgen::RenderCloseViews(viewDir, part, topo, labels, links)) return 1;
+    if (!viewDir.empty() && !mapgen::RenderCloseViews(viewDir, part, topo, labels, links, troopRects)) return 1;
     finishGEOS();
     return 0;
 }

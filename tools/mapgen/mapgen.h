@@ -40,8 +40,8 @@ extern const LandCut kLandCuts[1];
 // Subdivision codes cut in two (north and south halves) to keep their rows short.
 extern const std::string kSplitSubdivisions[1];
 
-// Miller cylindrical projection, 20480 map units for 360 degrees (region rects set the start-up
-// armies: this width gives about 380,000 troops), the left edge on the Bering Strait (so
+// Miller cylindrical projection, 20480 map units for 360 degrees (troop rects set the start-up
+// armies: this width gives about 340,000 troops), the left edge on the Bering Strait (so
 // Chukotka and Alaska both stay whole), y = 0 at 60 degrees south.
 constexpr double kMapWidth = 20480;
 constexpr double kCutLon = -169.0;
@@ -135,21 +135,31 @@ struct Link {
 
 std::vector<Link> BuildLinks(const Topology& topo, std::string& log);
 
+// The rectangle start-up troops follow (quanta): the main body and the islands near it.
+struct TroopRect {
+    int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+};
+std::vector<TroopRect> BuildTroopRects(const Topology& topo, std::string& log);
+
 struct LabelAnchor {
     double x, y;
 };
 LabelAnchor PlaceLabel(const IOutline& low, const IOutline& high);
 
 // Real names for every region, one of a kind within its nation.
+// The name players know for a region the rules named `given` (KnownNames.cpp), else `given`.
+std::string KnownRegionName(const std::string& nation, const std::string& given);
 void NameRegions(Partition& part, const std::vector<LabelAnchor>& labels);
 
 std::vector<uint8_t> WriteAsset(const Partition& part, const Topology& topo, const std::vector<Link>& links,
-                                const std::vector<LabelAnchor>& labels);
+                                const std::vector<LabelAnchor>& labels, const std::vector<TroopRect>& troops);
 
 struct RenderView {
     double x0, y0, x1, y1;
     int pixelWidth;
     bool numbers = false;  // region numbers at the label anchors
+    bool names = false;    // and their names
+    const std::vector<TroopRect>* troops = nullptr;  // troop rectangles drawn dashed, where given
 };
 bool RenderPng(const std::string& path, const Partition& part, const Topology& topo,
                const std::vector<LabelAnchor>& labels, const std::vector<Link>& links, bool high,
@@ -158,6 +168,7 @@ bool RenderPng(const std::string& path, const Partition& part, const Topology& t
 // High-detail close views (Europe, the Caribbean, Southeast Asia, ...) as DIR/view-NAME.png,
 // region numbers written on them.
 bool RenderCloseViews(const std::string& dir, const Partition& part, const Topology& topo,
-                      const std::vector<LabelAnchor>& labels, const std::vector<Link>& links);
+                      const std::vector<LabelAnchor>& labels, const std::vector<Link>& links,
+                      const std::vector<TroopRect>& troops);
 
 }  // namespace mapgen

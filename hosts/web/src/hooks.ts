@@ -5,6 +5,7 @@ import type { MapView, View } from "./map";
 export interface LabelBox {
   region: number;
   box: [number, number, number, number];
+  always?: boolean; // drawn whatever crowds it
 }
 
 export interface ConquestHooks {

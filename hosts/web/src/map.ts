@@ -4,6 +4,7 @@
 // flashes. Redrawn only when something on it changed or the camera moved.
 import { CH_ACTIVE, CH_CHILDREN, CH_CREATED, CH_DESTROYED, CH_RECT, CH_SPRITE, CH_TEXT, CH_TINT, Core, cssColor } from "./core";
 import type { Shape } from "./hit";
+import { LabelPriority, MIN_LABEL_PX } from "./labels";
 import { layerSource, PageLayers, type Init, type Layer, type LayerSource } from "./layer";
 import { ringsPath, SEA, type LayerPlace, type LayerTables } from "./layerDraw";
 
@@ -22,6 +23,7 @@ interface Tower {
 export interface LabelBox {
   region: number;
   box: [number, number, number, number]; // left, top, right, bottom
+  always?: boolean; // drawn whatever crowds it (the player's, the source's, a target's)
 }
 
 export interface View {
@@ -51,6 +53,7 @@ export class MapView {
   private readonly labelSize: Float32Array; // world units
   private readonly regionActive: Uint8Array;
   private readonly labelOrder: Int32Array; // biggest labels first, so they win where labels crowd
+  private readonly labelPriority: LabelPriority;
   private readonly placed: Float32Array; // screen boxes of the labels drawn this frame
   private readonly grid = new Map<number, number[]>(); // screen cell -> indices into placed
   private placedCount = 0;
@@ -149,6 +152,7 @@ export class MapView {
     this.labelOrder = Int32Array.from({ length: n }, (_, r) => r).sort(
       (a, b) => this.labelSize[b] - this.labelSize[a] || area(b) - area(a) || a - b,
     );
+    this.labelPriority = new LabelPriority(this.labelOrder);
     this.placed = new Float32Array(4 * n);
     this.drawnLabel = new Int32Array(n);
     this.hiddenLabel = new Int32Array(n);
@@ -329,7 +333,8 @@ export class MapView {
     for (const c of this.core.children(this.imageId[r])) {
       if (!this.core.x.cq_active(c) || !this.core.name(c).startsWith("Tower")) continue;
       const rect = this.core.rect(c);
-      list.push({ x: rect.wx, y: rect.wy, size: Math.max(rect.w, rect.h) || 260 });
+      // The core sizes each tower to its region; the keep is drawn its rect's height tall.
+      list.push({ x: rect.wx, y: rect.wy, size: Math.max(rect.w, rect.h) });
     }
     if (list.length) this.towers.set(r, list);
     else this.towers.delete(r);
@@ -469,18 +474,22 @@ export class MapView {
       this.dirty = true; // the next frame draws the glow on, or without it once it is over
     }
 
-    // Troop labels in screen space, biggest first; hidden when too small to read or when they
-    // would cover one already drawn.
+    // Troop labels in screen space, those that must show first, then biggest first; the others
+    // are hidden when too small to read or when they would cover one already drawn.
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     this.textStyle = "";
     this.grid.clear();
     this.placedCount = 0;
     this.hiddenCount = 0;
-    for (const r of this.labelOrder) {
+    const always = this.labelPriority.always;
+    for (const r of this.labelPriority.frameOrder(this.marks)) {
       const text = this.labelText[r];
       if (!text || !this.regionActive[r]) continue;
-      const cssPx = Math.min(22 * this.labelScale, (this.labelSize[r] * k * this.labelScale) / v.dpr);
-      if (cssPx < 9) continue;
+      let cssPx = Math.min(22 * this.labelScale, (this.labelSize[r] * k * this.labelScale) / v.dpr);
+      if (cssPx < MIN_LABEL_PX) {
+        if (!always[r]) continue;
+        cssPx = MIN_LABEL_PX;
+      }
       const sx = this.labelX[r] * k + tx, sy = ty - this.labelY[r] * k;
       if (sx < -50 || sy < -50 || sx > W + 50 || sy > H + 50) continue;
       const step = cssPx > 15 ? 22 : 15;
@@ -490,7 +499,8 @@ export class MapView {
       // The box the glyphs and half their outline take; outlines may touch.
       const inset = Math.ceil(step * v.dpr * 0.3) * scale * 0.5;
       const x0 = sx - w / 2 + inset, y0 = sy - h / 2 + inset, x1 = sx + w / 2 - inset, y1 = sy + h / 2 - inset;
-      if (!this.place(r, x0, y0, x1, y1)) {
+      const dy = this.place(r, x0, y0, x1, y1, always[r] === 1);
+      if (Number.isNaN(dy)) {
         const hb = this.hiddenBox, j = 4 * this.hiddenCount;
         hb[j] = x0;
         hb[j + 1] = y0;
@@ -499,8 +509,8 @@ export class MapView {
         this.hiddenLabel[this.hiddenCount++] = r;
         continue;
       }
-      if (img instanceof HTMLCanvasElement) copyLabel(ctx, img, sx - w / 2, sy - h / 2, w, h);
-      else this.drawLabelText(ctx, text, this.labelColor[r], step, v.dpr, sx, sy, scale);
+      if (img instanceof HTMLCanvasElement) copyLabel(ctx, img, sx - w / 2, sy + dy - h / 2, w, h);
+      else this.drawLabelText(ctx, text, this.labelColor[r], step, v.dpr, sx, sy + dy, scale);
     }
     return true;
   }
@@ -533,32 +543,48 @@ export class MapView {
     }
   }
 
-  // Takes the box if it overlaps no box placed before it; a coarse grid keeps this linear.
-  private place(r: number, x0: number, y0: number, x1: number, y1: number): boolean {
-    const cx0 = Math.floor(x0 / LABEL_CELL), cx1 = Math.floor(x1 / LABEL_CELL);
-    const cy0 = Math.floor(y0 / LABEL_CELL), cy1 = Math.floor(y1 / LABEL_CELL);
-    const p = this.placed;
-    for (let cy = cy0; cy <= cy1; cy++)
-      for (let cx = cx0; cx <= cx1; cx++) {
-        const list = this.grid.get(cy * 4096 + cx);
-        if (!list) continue;
-        for (const i of list)
-          if (x0 < p[4 * i + 2] && p[4 * i] < x1 && y0 < p[4 * i + 3] && p[4 * i + 1] < y1) return false;
-      }
-    const i = this.placedCount++;
+  // Takes the box if it overlaps no box placed before it, and returns how far down it moved it.
+  // A label that must show moves down or up by its height (or twice that) to where it is free,
+  // or else stays where it is, over the others. NaN: refused.
+  private place(r: number, x0: number, y0: number, x1: number, y1: number, force: boolean): number {
+    let dy = 0;
+    if (this.crowded(x0, y0, x1, y1)) {
+      if (!force) return NaN;
+      const h = y1 - y0;
+      for (const d of [h, -h, 2 * h, -2 * h])
+        if (!this.crowded(x0, y0 + d, x1, y1 + d)) {
+          dy = d;
+          break;
+        }
+    }
+    y0 += dy;
+    y1 += dy;
+    const p = this.placed, i = this.placedCount++;
     p[4 * i] = x0;
     p[4 * i + 1] = y0;
     p[4 * i + 2] = x1;
     p[4 * i + 3] = y1;
     this.drawnLabel[i] = r;
-    for (let cy = cy0; cy <= cy1; cy++)
-      for (let cx = cx0; cx <= cx1; cx++) {
+    for (let cy = Math.floor(y0 / LABEL_CELL); cy <= Math.floor(y1 / LABEL_CELL); cy++)
+      for (let cx = Math.floor(x0 / LABEL_CELL); cx <= Math.floor(x1 / LABEL_CELL); cx++) {
         const key = cy * 4096 + cx;
         const list = this.grid.get(key);
         if (list) list.push(i);
         else this.grid.set(key, [i]);
       }
-    return true;
+    return dy;
+  }
+
+  // Whether the box overlaps one placed this frame; a coarse grid keeps this linear.
+  private crowded(x0: number, y0: number, x1: number, y1: number): boolean {
+    const p = this.placed;
+    for (let cy = Math.floor(y0 / LABEL_CELL); cy <= Math.floor(y1 / LABEL_CELL); cy++)
+      for (let cx = Math.floor(x0 / LABEL_CELL); cx <= Math.floor(x1 / LABEL_CELL); cx++) {
+        const list = this.grid.get(cy * 4096 + cx);
+        if (!list) continue;
+        for (const i of list) if (x0 < p[4 * i + 2] && p[4 * i] < x1 && y0 < p[4 * i + 3] && p[4 * i + 1] < y1) return true;
+      }
+    return false;
   }
 
   // The troop labels of the last drawn frame in CSS pixels, for tests: the drawn ones in drawing
@@ -569,6 +595,7 @@ export class MapView {
       Array.from({ length: n }, (_, i) => ({
         region: regions[i],
         box: [boxes[4 * i] / dpr, boxes[4 * i + 1] / dpr, boxes[4 * i + 2] / dpr, boxes[4 * i + 3] / dpr],
+        always: this.labelPriority.always[regions[i]] === 1,
       }));
     return { drawn: list(this.drawnLabel, this.placed, this.placedCount), hidden: list(this.hiddenLabel, this.hiddenBox, this.hiddenCount) };
   }

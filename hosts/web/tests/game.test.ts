@@ -181,13 +181,13 @@ describe("the map", () => {
     await page.close();
   });
 
-  test("crowded troop labels in Europe: none overlaps another, and where two crowd the bigger region's stays", async () => {
+  test("crowded troop labels in Europe: none overlaps another, and where two crowd the bigger region's or the player's stays", async () => {
     const page = await s.newPage({ width: 1920, height: 1080 });
     await openGame(page, s.url + "?seed=11");
     await endTutorial(page);
     await page.getByRole("button", { name: "Resume" }).click(); // the menu off the map
     await step(page, 20, 0.1); // the glide to the nation ends
-    type Box = { region: number; box: [number, number, number, number] };
+    type Box = { region: number; box: [number, number, number, number]; always?: boolean };
     const overlap = (a: Box["box"], b: Box["box"]) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
     for (const size of [1400, 2400, 4000]) {
       const got = await page.evaluate((sz) => {
@@ -210,11 +210,14 @@ describe("the map", () => {
       assert.ok(got.hidden.length > 0, `${at}: some labels crowd others here`);
       for (let i = 0; i < got.drawn.length; i++)
         for (let j = i + 1; j < got.drawn.length; j++)
-          assert.ok(!overlap(got.drawn[i].box, got.drawn[j].box), `${at}: labels of ${got.drawn[i].region} and ${got.drawn[j].region} overlap`);
+          assert.ok(
+            (got.drawn[i].always && got.drawn[j].always) || !overlap(got.drawn[i].box, got.drawn[j].box),
+            `${at}: labels of ${got.drawn[i].region} and ${got.drawn[j].region} overlap`,
+          );
       for (const h of got.hidden) {
         const over = got.drawn.filter((d) => overlap(d.box, h.box));
         assert.ok(over.length > 0, `${at}: the label of ${h.region} is hidden though nothing covers it`);
-        assert.ok(over.some((d) => got.sides[d.region] >= got.sides[h.region]), `${at}: the label of ${h.region} gave way to a smaller one`);
+        assert.ok(over.some((d) => d.always || got.sides[d.region] >= got.sides[h.region]), `${at}: the label of ${h.region} gave way to a smaller one`);
       }
       for (const d of got.drawn) assert.ok(d.box[3] - d.box[1] >= 9, `${at}: the label of ${d.region} is too small to read`);
       await page.screenshot({ path: path.join(artifacts, `europe-labels-${size}.png`) });
