@@ -12,6 +12,7 @@ const LAYER_MARGIN = 1.6; // the layer bitmap's size against the screen's
 const LEAD_S = 0.15; // how far ahead of a moving camera the next layer is centred, in seconds
 const STILL_MS = 120; // the camera counts as moving until it has been still this long
 const BACKDROP_PX = 2048; // the whole-world layer shown where the newest layer does not reach yet
+const PATCH_MAX = 64; // recoloured regions the page fills itself until the worker's layer has them
 const LABEL_CELL = 96; // device pixels a side of the grid that finds crowding labels
 
 interface Tower {
@@ -69,6 +70,7 @@ export class MapView {
   private lineWidth = 20;
   labelScale = 1; // the player's label size setting
   private readonly detail: Uint8Array; // the outline detail each region is drawn at
+  private readonly patches = new Map<number, number>(); // recoloured region -> tables version that has it
   private readonly marks: Uint8Array;
   private colourBlindOn = false;
   private tables: LayerTables;
@@ -290,6 +292,7 @@ export class MapView {
   // Bench entry: every region a new colour, written to the tint table as a tint change is.
   benchRecolour(i: number): void {
     for (let r = 0; r < this.regionCount; r++) this.tintCss[r] = `rgb(${(r * 37 + i * 11) % 255},${(r * 91) % 255},${(i * 29) % 255})`;
+    for (let r = 0; r < this.regionCount; r++) this.patches.set(r, this.tables.version + 1);
     this.tablesDirty = true;
     if (this.source.kind === "page") this.dirty = true;
   }
@@ -370,13 +373,14 @@ export class MapView {
       if (bits & (CH_TINT | CH_ACTIVE)) {
         this.readRegion(r);
         this.tablesDirty = true;
+        this.patches.set(r, this.tables.version + 1);
       }
       if (bits & CH_SPRITE) this.readDetail(r);
       if (bits & (CH_CHILDREN | CH_ACTIVE)) this.readTowers(r);
       if (bits & (CH_ACTIVE | CH_RECT)) this.readLabel(r);
-      // A new tint alone shows with the worker's next layer: until it comes there is nothing new
-      // to draw.
-      if (bits === CH_TINT && this.source.kind === "worker") return true;
+      // Many new tints at once show with the worker's next layer: until it comes there is nothing
+      // new to draw.
+      if (bits === CH_TINT && this.patches.size > PATCH_MAX) return true;
     } else if (bits & (CH_TEXT | CH_ACTIVE | CH_RECT)) {
       this.readLabel(r);
     }
@@ -440,6 +444,8 @@ export class MapView {
       if (this.backdrop) copyLayer(ctx, this.backdrop, v, k, W, H);
     }
     if (L) copyLayer(ctx, L, v, k, W, H);
+    ctx.setTransform(k, 0, 0, -k, tx, ty);
+    this.drawPatches(ctx, k, v.dpr);
     this.blurry = moving; // so the frame after the camera stops is drawn, sharp
     ctx.setTransform(k, 0, 0, -k, tx, ty);
 
@@ -513,6 +519,25 @@ export class MapView {
       else this.drawLabelText(ctx, text, this.labelColor[r], step, v.dpr, sx, sy + dy, scale);
     }
     return true;
+  }
+
+  // A few regions recoloured since the newest layer was drawn (a selection's targets, a region
+  // changing hands) are filled here, with their borders, until a layer that has them arrives.
+  private drawPatches(ctx: CanvasRenderingContext2D, k: number, dpr: number): void {
+    if (this.patches.size === 0) return;
+    const have = this.layer?.version ?? -1;
+    for (const [r, ver] of this.patches) if (ver <= have) this.patches.delete(r);
+    if (this.patches.size === 0 || this.patches.size > PATCH_MAX) return;
+    ctx.strokeStyle = "rgba(10,16,24,0.55)";
+    ctx.lineWidth = Math.max(1, dpr) / k;
+    ctx.lineJoin = "round";
+    for (const r of this.patches.keys()) {
+      if (!this.regionActive[r]) continue;
+      const p = this.regionPath(r);
+      ctx.fillStyle = this.tintCss[r];
+      ctx.fill(p, "evenodd");
+      ctx.stroke(p);
+    }
   }
 
   // Asks the layer source for a new layer when the newest will not do; with a worker, centred
