@@ -322,11 +322,16 @@ export class MapView {
       }
   }
 
-  private readRegion(r: number): void {
-    // A highlighted target is drawn in its holder's colour; the marks say it is a target.
+  // Whether what the layer draws of region r changed.
+  private readRegion(r: number): boolean {
+    // A highlighted target is drawn in its holder's colour (the marks say it is a target), so a
+    // selection alone leaves the layer as it is.
     const t = this.core.f32(this.core.x.cq_region_display_tint(r), 4);
-    this.tintCss[r] = cssColor([t[0], t[1], t[2], t[3]]);
-    this.regionActive[r] = this.core.x.cq_active(this.imageId[r]);
+    const css = cssColor([t[0], t[1], t[2], t[3]]), active = this.core.x.cq_active(this.imageId[r]);
+    const changed = css !== this.tintCss[r] || active !== this.regionActive[r];
+    this.tintCss[r] = css;
+    this.regionActive[r] = active;
+    return changed;
   }
   private readLabel(r: number): void {
     const id = this.labelId[r];
@@ -376,8 +381,7 @@ export class MapView {
       return true;
     }
     if (id === this.imageId[r]) {
-      if (bits & (CH_TINT | CH_ACTIVE)) {
-        this.readRegion(r);
+      if (bits & (CH_TINT | CH_ACTIVE) && this.readRegion(r)) {
         this.tablesDirty = true;
         this.patches.set(r, this.tables.version + 1);
       }
