@@ -114,19 +114,22 @@ describe("the region layer", () => {
     await page.close();
   });
 
-  test("a selection's targets show their new colours in the very next frame, before the worker's layer has them", async () => {
+  test("a selection redraws no layer: its targets keep their holder's colour, under marks drawn in the very next frame", async () => {
     const page = await s.newPage({ width: 1280, height: 800 });
     await openGame(page, s.url + "?seed=11");
     await page.getByRole("button", { name: "End Tutorial" }).click();
     await page.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Albania" });
     await page.getByRole("button", { name: "New Game" }).click();
     await scene(page, SCENES[1][1]);
-    const points = await pickPoints(page);
+    await page.waitForFunction(() => (window.conquest as unknown as Hooks).map.layerCurrent(), null, { timeout: 20000 });
     // In one task, so the worker's answer cannot come between the selection and the reading.
-    const got = await hooks(page, (h, pts: Sample[]) => {
-      const tintOf = (r: number) => h.core.tint(h.core.x.cq_child(h.core.find("Canvas/Map"), r)).slice(0, 3).map((v) => Math.round(v * 255));
+    const got = await hooks(page, (h) => {
+      const drawnTint = (r: number) => Array.from(h.core.f32(h.core.x.cq_region_display_tint(r), 3)).map((v) => Math.round(v * 255)).join();
       const n = h.core.x.cq_region_count();
-      const before = Array.from({ length: n }, (_, r) => tintOf(r).join());
+      const before = Array.from({ length: n }, (_, r) => drawnTint(r));
+      const ctx = (document.getElementById("map") as HTMLCanvasElement).getContext("2d")!;
+      const frame = () => ctx.getImageData(0, 0, ctx.canvas.width, ctx.canvas.height).data;
+      const pixels0 = frame();
       h.pause(true);
       const me = h.player();
       for (let r = 0; r < n; r++)
@@ -135,18 +138,22 @@ describe("the region layer", () => {
           break;
         }
       h.step(1);
-      const changed = new Set(Array.from({ length: n }, (_, r) => r).filter((r) => tintOf(r).join() !== before[r]));
-      const ctx = (document.getElementById("map") as HTMLCanvasElement).getContext("2d")!;
-      const mine = pts.filter((p) => changed.has(p.region));
-      const drawn = mine.map((p) => Array.from(ctx.getImageData(Math.floor(p.x), Math.floor(p.y), 1, 1).data.slice(0, 3)));
-      return { changed: changed.size, current: h.map.layerCurrent(), mine, drawn, tints: mine.map((p) => tintOf(p.region)) };
-    }, points);
+      const marks = h.core.u8(h.core.x.cq_region_marks(), n);
+      const pixels1 = frame();
+      let differ = 0;
+      for (let i = 0; i < pixels0.length; i += 4) if (pixels0[i] !== pixels1[i] || pixels0[i + 1] !== pixels1[i + 1]) differ++;
+      return {
+        targets: Array.from(marks).filter((m) => m & (16 | 32 | 64)).length,
+        recoloured: before.filter((t, r) => t !== drawnTint(r)).length,
+        current: h.map.layerCurrent(),
+        differ,
+      };
+    }, 0);
     await hooks(page, (h) => h.pause(false), 0);
-    assert.ok(got.changed > 0 && got.changed <= 64, `${got.changed} regions recoloured by the selection`);
-    assert.equal(got.current, false, "the worker's layer has not come yet");
-    assert.ok(got.mine.length > 0, "points inside the recoloured regions");
-    const off = got.mine.map((_, i) => i).filter((i) => differ(got.drawn[i], got.tints[i]));
-    assert.deepEqual(off.map((i) => `${got.mine[i].region}: ${got.drawn[i]} vs ${got.tints[i]}`), []);
+    assert.ok(got.targets > 0, "the selection has targets");
+    assert.equal(got.recoloured, 0, "no region is drawn in another colour");
+    assert.equal(got.current, true, "the layer on screen still serves");
+    assert.ok(got.differ > 0, "the selection's marks are on the very next frame");
     await page.close();
   });
 
