@@ -205,7 +205,7 @@ TEST(Script, FieldTableCoversTheWholeStateRecord) {
         text = std::regex_replace(text, std::regex("<[^<>]*>|\\{[^{}]*\\}|\\[[^\\[\\]]*\\]"), "");
     }
     // Behaviours and derived caches, not state.
-    const std::set<std::string> skipped = {"buttonSelects", "cameraController", "visibleMark", "walkMark",
+    const std::set<std::string> skipped = {"buttonSelects", "cameraController", "visibleMark", "walkMark", "walkQueue",
                                           "detailPaths", "derived", "literalPredicates"};
     const std::vector<std::string> names = StateFieldNames();
     const std::set<std::string> table(names.begin(), names.end());

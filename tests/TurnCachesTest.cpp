@@ -1,9 +1,11 @@
 // What the computer turn remembers or marks, against asking afresh: IsRegionSafe's answers
-// through the writes the game makes (conquests, highlights, an empire named and lapsing), and
-// the territory walk's marks against a plain search of the list.
+// through the writes the game makes (conquests, highlights, an empire named and lapsing), the
+// territory walk's marks against a plain search of the list, and what the computer turn reads
+// once per turn or per source against a turn that hands every pair to AIAttack on its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,82 @@ TEST(TerritoryWalk, ListsWhatAPlainSearchListsInTheSameOrder) {
         }
         EXPECT_GT(longest, 20u) << ModeName(literal) << ": some walk crossed a large territory";
         EXPECT_TRUE(std::all_of(g.walkMark.begin(), g.walkMark.end(), [](uint8_t m) { return m == 0; }));
+    }
+}
+
+// The computer turn as first written: every pair handed to AIAttack, which reads all afresh.
+void ComputerTurnPairByPair(GameScript& g) {
+    g.shuffledCountriesList.clear();
+    std::array<bool, kNationCount> listed{};
+    while (g.shuffledCountriesList.size() < size_t(kNationCount)) {
+        const int32_t n = g.random.Range(0, kNationCount);
+        if (listed[size_t(n)]) continue;
+        listed[size_t(n)] = true;
+        g.shuffledCountriesList.push_back(n);
+    }
+    for (int32_t N : g.shuffledCountriesList) {
+        const Color colour = g.NationsColors[size_t(N)];
+        const int32_t passes = int32_t(std::clamp(float(g.rounds) / g.militarismPerCountry[size_t(N)], 1.0f, 9.0f));
+        for (int32_t pass = 0; pass < passes; ++pass)
+            for (int32_t r = 0; r < g.RegN; ++r) {
+                if (!g.Rival[size_t(r)] || !g.RegionIs(r, colour)) continue;
+                for (int32_t j : g.Territory[size_t(r)]) {
+                    if (g.RegionIs(r, g.MyColor)) continue;
+                    if (!g.IsAlly(g.RegionColor(r), g.RegionColor(j))) g.AIAttack(r, j);
+                }
+            }
+    }
+}
+
+// A strong player at difficulty 100, where threatened sources gather their territory, allied to
+// the nations along its border; or an emerging empire of 500 regions.
+void StrongAlliedPlayer(GameScript& g) {
+    for (int32_t r = 0; r < 300; ++r) g.PaintRegion(r, g.MyColor);
+    g.FindRivals();
+}
+void Empire(GameScript& g) {
+    for (int32_t r = 0; r < 500; ++r)
+        if (!g.RegionIs(r, g.MyColor)) g.PaintRegion(r, g.NationsColors[84]);
+    g.FindRivals();
+}
+void KeepStrong(GameScript& g) {
+    g.difficulty = 100;
+    g.rounds = 3;
+    size_t slot = 0;
+    for (int32_t r = 300; r < 420 && slot < 6; r += 20)
+        if (g.ColorOf(r) != g.MyColor) g.myAllies[slot++] = g.ColorOf(r);
+}
+
+TEST(ComputerTurn, EqualsATurnOfSinglePairDecisions) {
+    struct Case {
+        const char* name;
+        void (*prelude)(GameScript&);
+        void (*eachTurn)(GameScript&);
+    };
+    const Case cases[] = {{"strong allied player", StrongAlliedPlayer, KeepStrong}, {"empire", Empire, nullptr}};
+    for (const Case& c : cases) {
+        TestWorld a(21), b(21);
+        for (TestWorld* w : {&a, &b}) {
+            BeginSelfPlay(w->g(), 0);
+            c.prelude(w->g());
+        }
+        int changed = 0, walks = 0;
+        for (int t = 0; t < 12; ++t) {
+            for (TestWorld* w : {&a, &b}) {
+                w->g().NextTurn();
+                if (c.eachTurn) c.eachTurn(w->g());
+            }
+            const uint64_t before = FullStateHash(a.g());
+            a.g().AITurn();
+            ComputerTurnPairByPair(b.g());
+            ASSERT_EQ(FullStateHash(a.g()), FullStateHash(b.g())) << c.name << ", turn " << t;
+            changed += FullStateHash(a.g()) != before;
+            walks += !a.g().allNeighbouringRegions.empty();
+        }
+        EXPECT_EQ(changed, 12) << c.name;
+        if (c.eachTurn) {
+            EXPECT_GT(walks, 0) << c.name << ": threatened sources gathered";
+        }
     }
 }
 

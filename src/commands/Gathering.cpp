@@ -40,16 +40,54 @@ void GameScript::AddRegionsToNeighboursList(int32_t targetRegion, int32_t initia
     Step(*this, WalkStart(*this, initialRegion), targetRegion);
 }
 
+namespace {
+
+// The whole walk with one test of who joins, chosen once per walk, and no branch on a region's
+// fate: every candidate is written at the list's end and counted only if it joins; the start is
+// marked too, so the one read of the mark also keeps the start out. walkQueue has room for every
+// region, so the write past the end always lands.
+template <class Joins>
+void Walk(GameScript& g, int32_t start, Joins joins) {
+    int32_t* list = g.walkQueue.data();
+    uint8_t* listed = g.walkMark.data();
+    size_t count = 0;
+    listed[size_t(start)] = 1;
+    int32_t from = start;
+    for (size_t k = 0;; ++k) {
+        for (int32_t n : g.Territory[size_t(from)]) {
+            const uint8_t add = uint8_t(!listed[size_t(n)] & joins(n));
+            list[count] = n;
+            count += add;
+            listed[size_t(n)] |= add;
+        }
+        if (k == count) break;
+        from = list[k];
+    }
+    for (size_t i = 0; i < count; ++i) listed[size_t(list[i])] = 0;
+    listed[size_t(start)] = 0;
+    g.allNeighbouringRegions.assign(list, list + count);
+}
+
+}  // namespace
+
 void GameScript::PopulateConnectedRegionsList(int32_t targetRegion) {
-    allNeighbouringRegions.clear();
     if (walkMark.size() != size_t(RegN)) {
         walkMark.assign(size_t(RegN), 0);
+        walkQueue.assign(size_t(RegN), 0);
         allNeighbouringRegions.reserve(size_t(RegN));
     }
-    const WalkStart start(*this, targetRegion);
-    Step(*this, start, targetRegion);
-    for (size_t k = 0; k < allNeighbouringRegions.size(); ++k) Step(*this, start, allNeighbouringRegions[k]);
-    for (int32_t r : allNeighbouringRegions) walkMark[size_t(r)] = 0;
+    const WalkStart w(*this, targetRegion);
+    if (w.players) {
+        Walk(*this, targetRegion, [this](int32_t n) { return !Rival[size_t(n)]; });
+    } else if (w.exact) {
+        const uint8_t* exact = derived.exact.data();
+        const Color* colour = derived.color.data();
+        Walk(*this, targetRegion, [&, this](int32_t n) {
+            return exact[size_t(n)] ? colour[size_t(n)] == w.own : SameTint(n, targetRegion);
+        });
+    } else {
+        Walk(*this, targetRegion, [this, targetRegion](int32_t n) { return SameTint(n, targetRegion); });
+    }
 }
 
 void GameScript::GatherNearbyTroops(int32_t targetRegion) {

@@ -1,5 +1,6 @@
 // The computer nations' decision for one (source, neighbour) pair: roll for an attack, ask for
 // help, move or pool troops, and pull in reserves when the source is threatened.
+#include "turn/AttackRow.h"
 #include "world/GameScript.h"
 #include "world/Troops.h"
 
@@ -27,72 +28,84 @@ void Average(GameScript& g, int32_t a, int32_t b) {
 }
 
 // X: how rarely a nation attacks, from its militarism, its size and the difficulty; at least 2.
-int32_t ChanceDivisor(const GameScript& g, int32_t F, int32_t caution, float P) {
-    float x = float(caution) * g.CountryMilitarism(F);
-    x = x * float(g.AggresiveBySize(F));
-    x = x * (1 - P);
+int32_t ChanceDivisor(const AttackRow& row, int32_t caution) {
+    const GameScript& g = row.g;
+    float x = float(caution) * g.CountryMilitarism(row.F);
+    x = x * float(g.AggresiveBySize(row.F));
+    x = x * (1 - row.P);
     int32_t X = RealToInt(x);
     return X >= 2 ? X : 2;
 }
 
 // The roll's two actions: a weaker source asks for help, and attacks if it dares.
-void Roll(GameScript& g, int32_t F, int32_t T, int32_t k, int32_t q) {
+void Roll(AttackRow& row, int32_t T, int32_t k, int32_t q) {
+    GameScript& g = row.g;
+    const int32_t F = row.F;
     if (g.random.Range(0, k) != 1) return;
     const int32_t armyF = g.RegArmy[size_t(F)], armyT = g.RegArmy[size_t(T)];
-    if (armyF < armyT) g.RegNeedHelp[size_t(F)] = true;
-    if (armyT / q <= armyF) g.GenerateAttack(F, T);
+    if (armyF < armyT) g.RegNeedHelp[size_t(F)] = row.needHelp = true;
+    if (armyT / q <= armyF) {
+        g.GenerateAttack(F, T);
+        row.needHelp = g.RegNeedHelp[size_t(F)];  // a won battle withdraws the request
+        row.safe = g.IsRegionSafe(F);             // and a neighbour may have changed hands
+    }
 }
 
-void NormalRules(GameScript& g, int32_t F, int32_t T, int32_t q, int32_t caution, float P) {
-    if (g.TintIs(F, g.MyColor)) return;
+void NormalRules(AttackRow& row, int32_t T, int32_t q, int32_t caution) {
+    GameScript& g = row.g;
+    const int32_t F = row.F;
+    if (row.players) return;
     if (!g.SameTint(F, T)) {
         int32_t k;
         if (g.TintIs(F, g.RegNativeColor[size_t(T)])) {
             k = 2;
         } else {
-            k = ChanceDivisor(g, F, caution, P);
+            k = ChanceDivisor(row, caution);
             if (g.IsPeaceFulNation(g.ColorOf(F))) k = g.peaceNum;
         }
-        Roll(g, F, T, k, q);
+        Roll(row, T, k, q);
     }
     if (!g.SameTint(F, T)) return;
     std::vector<int32_t>& army = g.RegArmy;
-    if ((g.RegNeedHelp[size_t(F)] || army[size_t(F)] == 0) && g.IsRegionSafe(T) && g.random.Range(0, 2) == 1)
+    if ((row.needHelp || army[size_t(F)] == 0) && g.IsRegionSafe(T) && g.random.Range(0, 2) == 1)
         Move(g, T, F, army[size_t(T)] / 10 * 5);
-    if (g.RegNeedHelp[size_t(F)] && !g.IsRegionSafe(T) && g.random.Range(0, 5) == 1)
-        Move(g, T, F, army[size_t(T)] / 10 * 3);
-    if (army[size_t(T)] < army[size_t(F)] && g.IsRegionSafe(F) && g.random.Range(0, 5) == 1) Average(g, F, T);
+    if (row.needHelp && !g.IsRegionSafe(T) && g.random.Range(0, 5) == 1) Move(g, T, F, army[size_t(T)] / 10 * 3);
+    if (army[size_t(T)] < army[size_t(F)] && row.safe && g.random.Range(0, 5) == 1) Average(g, F, T);
 }
 
 // While an empire emerges the others fight only the empire and pool their troops against it.
-void EmpireRules(GameScript& g, int32_t F, int32_t T, int32_t q, int32_t caution, float P) {
-    if (g.TintIs(F, g.MyColor)) return;
+void EmpireRules(AttackRow& row, int32_t T, int32_t q, int32_t caution) {
+    GameScript& g = row.g;
+    const int32_t F = row.F;
+    if (row.players) return;
     const Color E = g.EmpireColor;
-    bool fE = g.TintIs(F, E), tE = g.TintIs(T, E);
+    const bool fE = row.empire;
+    bool tE = g.TintIs(T, E);
     if (!g.SameTint(F, T) && (fE || tE)) {
         int32_t k;
         if (tE) k = 2;
         else if (g.TintIs(F, g.RegNativeColor[size_t(T)])) k = 2;
-        else k = ChanceDivisor(g, F, caution, P);
-        Roll(g, F, T, k, q);
+        else k = ChanceDivisor(row, caution);
+        Roll(row, T, k, q);
     }
-    fE = g.TintIs(F, E);
     tE = g.TintIs(T, E);
     if (fE != tE) return;
     std::vector<int32_t>& army = g.RegArmy;
-    if ((g.RegNeedHelp[size_t(F)] || army[size_t(F)] == 0) && !g.TintIs(T, g.MyColor) && g.IsRegionSafe(T) &&
+    if ((row.needHelp || army[size_t(F)] == 0) && !g.TintIs(T, g.MyColor) && g.IsRegionSafe(T) &&
         g.random.Range(0, 2) == 1)
         Move(g, T, F, army[size_t(T)] / 10 * 3);
-    if (g.RegNeedHelp[size_t(F)] && !g.TintIs(T, g.MyColor) && !g.IsRegionSafe(T) && g.random.Range(0, 5) == 1)
+    if (row.needHelp && !g.TintIs(T, g.MyColor) && !g.IsRegionSafe(T) && g.random.Range(0, 5) == 1)
         Move(g, T, F, army[size_t(T)] / 10);
-    if (army[size_t(T)] < army[size_t(F)] && g.IsRegionSafe(F) && g.random.Range(0, 5) == 1) Average(g, F, T);
+    if (army[size_t(T)] < army[size_t(F)] && row.safe && g.random.Range(0, 5) == 1) Average(g, F, T);
 }
 
 // A threatened source now and then pulls in the troops of safe regions of its territory.
-void EmergencyGathering(GameScript& g, int32_t F, float P) {
-    if (g.IsRegionSafe(F)) return;
+void EmergencyGathering(const AttackRow& row) {
+    GameScript& g = row.g;
+    const int32_t F = row.F;
+    if (row.safe) return;
     int32_t w = g.random.Range(1, 3001);
-    if (!(P * 100 > float(w))) return;
+    if (!(row.P * 100 > float(w))) return;
     g.PopulateConnectedRegionsList(F);
     const std::vector<int32_t>& list = g.allNeighbouringRegions;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -107,19 +120,24 @@ void EmergencyGathering(GameScript& g, int32_t F, float P) {
 
 }  // namespace
 
-void GameScript::AIAttack(int32_t FromArmyID, int32_t ToArmyID) {
-    const int32_t F = FromArmyID, T = ToArmyID;
+AttackRow::AttackRow(GameScript& game, int32_t source, float difficultyP)
+    : g(game), F(source), P(difficultyP), stronghold(game.RegStronghold[size_t(source)]),
+      players(game.TintIs(source, game.MyColor)), empire(game.empireEmerging && game.TintIs(source, game.EmpireColor)),
+      needHelp(game.RegNeedHelp[size_t(source)]), safe(game.IsRegionSafe(source)) {}
+
+void AttackRow::Decide(int32_t T) {
     int32_t q = 1, caution = 3;
-    if (!RegStronghold[size_t(F)]) {
-        q = random.Range(1, 11);
+    if (!stronghold) {
+        q = g.random.Range(1, 11);
         caution = 1;
     }
-    const float P = DifficultyP();
-    if (random.Range(0, 3) == 1) {
-        if (!empireEmerging) NormalRules(*this, F, T, q, caution, P);
-        else EmpireRules(*this, F, T, q, caution, P);
+    if (g.random.Range(0, 3) == 1) {
+        if (!g.empireEmerging) NormalRules(*this, T, q, caution);
+        else EmpireRules(*this, T, q, caution);
     }
-    EmergencyGathering(*this, F, P);
+    EmergencyGathering(*this);
 }
+
+void GameScript::AIAttack(int32_t FromArmyID, int32_t ToArmyID) { AttackRow(*this, FromArmyID, DifficultyP()).Decide(ToArmyID); }
 
 }  // namespace conquest

@@ -3,21 +3,34 @@
 #include <algorithm>
 #include <array>
 
+#include "turn/AttackRow.h"
 #include "world/GameScript.h"
 
 namespace conquest {
 
 namespace {
 
+// The player's allies by nation index, from the alliance slots: one look-up per slot instead of
+// a scan of every slot per nation. Only for distinct colours, where a slot names one nation.
+std::array<bool, kNationCount> AlliedNations(const GameScript& g) {
+    std::array<bool, kNationCount> allied{};
+    for (const Color& slot : g.myAllies) {
+        const int32_t k = g.derived.nationOf.Find(slot);
+        if (k >= 0) allied[size_t(k)] = true;
+    }
+    return allied;
+}
+
 // How one nation's passes find its regions and spare the player's allies, chosen once per nation:
 // over the derived indexes (its regions read live from its bit set, the player's test and the
 // alliance test folded into two flags, as its regions are its colour's), or by the literal scans.
 class NationPass {
 public:
-    NationPass(const GameScript& g, int32_t N) : g_(g), N_(N), colour_(g.NationsColors[size_t(N)]) {
+    NationPass(const GameScript& g, int32_t N, const std::array<bool, kNationCount>& allied)
+        : g_(g), N_(N), colour_(g.NationsColors[size_t(N)]) {
         indexed_ = g.UseIndexes() && g.derived.distinctColors;
         players_ = colour_ == g.MyColor;
-        playersAlly_ = g.IsAlly(colour_, g.MyColor);
+        playersAlly_ = indexed_ && allied[size_t(N)];
     }
     // A nation only gains regions during its own passes, so one without any stays idle.
     bool Idle() const { return indexed_ && g_.derived.regions[size_t(N_)] == 0; }
@@ -27,6 +40,8 @@ public:
         while (from < g_.RegN && !g_.RegionIs(from, colour_)) ++from;
         return from;
     }
+    // Rival as of the last FindRivals: the derived mirror's bytes, or the field.
+    bool Rival(int32_t r) const { return indexed_ ? g_.derived.rival[size_t(r)] != 0 : g_.Rival[size_t(r)]; }
     bool PlayersSource(int32_t r) const { return indexed_ ? players_ : g_.RegionIs(r, g_.MyColor); }
     bool Spared(int32_t r, int32_t j) const {
         return indexed_ ? playersAlly_ && g_.ColorOf(j) == g_.MyColor : g_.IsAlly(g_.RegionColor(r), g_.RegionColor(j));
@@ -63,18 +78,22 @@ void GameScript::AITurn() {
         shuffledCountriesList.push_back(n);
     }
 
+    // Neither the difficulty nor the alliances change during the computer turn.
+    const float P = DifficultyP();
+    const bool indexed = UseIndexes() && derived.distinctColors;
+    const std::array<bool, kNationCount> allied = indexed ? AlliedNations(*this) : std::array<bool, kNationCount>{};
     for (int32_t N : shuffledCountriesList) {
-        const NationPass nation(*this, N);
+        const NationPass nation(*this, N, allied);
         if (nation.Idle()) continue;
         const int32_t passes =
             int32_t(std::clamp(float(rounds) / militarismPerCountry[size_t(N)], 1.0f, 9.0f));
         for (int32_t pass = 0; pass < passes; ++pass)
             for (int32_t r = nation.NextHeld(0); r < RegN; r = nation.NextHeld(r + 1)) {
-                if (!Rival[size_t(r)]) continue;
-                for (int32_t j : Territory[size_t(r)]) {
-                    if (nation.PlayersSource(r)) continue;
-                    if (!nation.Spared(r, j)) AIAttack(r, j);
-                }
+                // A source keeps its tint through its own row: only the targets change hands.
+                if (!nation.Rival(r) || nation.PlayersSource(r)) continue;
+                AttackRow row(*this, r, P);
+                for (int32_t j : Territory[size_t(r)])
+                    if (!nation.Spared(r, j)) row.Decide(j);
             }
     }
 }

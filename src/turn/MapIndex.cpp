@@ -1,5 +1,7 @@
 // The derived indexes under the map predicates: built from the tints and tables, then kept in
 // step with every tint write (SetRegionTint) and every FindRivals.
+#include <algorithm>
+
 #include "world/GameScript.h"
 
 namespace conquest {
@@ -122,8 +124,10 @@ void GameScript::NoteTintChanged(int32_t r) {
 
 void GameScript::NoteRivalsChanged() {
     if (!derived.built) return;
+    const int32_t flags = int32_t(std::min(Rival.size(), size_t(derived.regionCount)));
+    std::vector<bool>::const_iterator flag = Rival.cbegin();
     for (int32_t r = 0; r < derived.regionCount; ++r) {
-        uint8_t now = size_t(r) < Rival.size() && Rival[size_t(r)];
+        const uint8_t now = r < flags && *flag++;
         if (now == derived.rival[size_t(r)]) continue;
         Count(derived, r, -1);
         derived.rival[size_t(r)] = now;

@@ -6,6 +6,13 @@
 namespace conquest {
 
 float GameScript::RegionMilitaryPower(int32_t RegIndex) const {
+    const size_t r = size_t(RegIndex);
+    if (UseIndexes() && derived.distinctColors && derived.exact[r] && derived.color[r] != MoveColor) {
+        // An exact tint's owner is the nation of its colour, as the look-up below finds it.
+        if (derived.color[r] == MyColor) return militaryPower[size_t(MyColorIndex)];
+        const int32_t k = derived.owner[r];
+        return k < 0 ? 100.0f : militaryPower[size_t(k)];
+    }
     Tint t = RegionTint(RegIndex);
     Color holder = TintEquals(t, MoveColor) ? ToColor(RegOrigColor[size_t(RegIndex)]) : ToColor(t);
     if (holder == MyColor) return militaryPower[size_t(MyColorIndex)];

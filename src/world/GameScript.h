@@ -7,7 +7,7 @@
 //   commands/  Selection.cpp, Dispatch.cpp, Alliances.cpp, Gathering.cpp, Strongholds.cpp,
 //              Recruitment.cpp, ArmyDrag.cpp
 //   turn/      TurnCycle.cpp, MilitaryModel.cpp, AITurn.cpp, MapPredicates.cpp, AIAttack.cpp,
-//              Battle.cpp (GenerateAttack), Diplomacy.cpp, MapIndex.cpp (derived indexes)
+//              Battle.cpp (GenerateAttack), Diplomacy.cpp, MapIndex.cpp (derived indexes), AttackRow.h
 //   view/      CameraFocus.cpp (IfCameraMoves, MoveCamera), RegionDetail.cpp
 //   shell/     FrameDriver.cpp (per-frame step, power bar), Advertising.cpp
 //   info/      EventLog.cpp (what happened to the player, recorded by the rules)
@@ -152,6 +152,7 @@ public:
     Color allyTargetColor{0, 0, 0, 0};    // the target's nation colour, for the Alliance button
     std::vector<int32_t> allNeighbouringRegions;  // result of the last territory walk
     std::vector<uint8_t> walkMark;  // scratch of the walk: 1 while a region is listed, all 0 between walks
+    std::vector<int32_t> walkQueue;  // scratch of the walk: the list as it grows, room for every region
     int32_t reqruitNum = 0;               // rewards earned and not yet turned into recruits (0 or 1)
     int32_t reqruitedTroops = 0;          // the batch of recruits waiting for a tap
     bool reqruitedTroopsToBeDeployed = false;  // a batch waits: the next tap on an own region places it

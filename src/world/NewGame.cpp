@@ -89,7 +89,9 @@ void GameScript::NativeColors() {
 }
 
 void GameScript::FindRivals() {
-    for (int32_t r = 0; r < RegN; ++r) Rival[size_t(r)] = !TintIs(r, MyColor);
+    const Color mine = MyColor;
+    std::vector<bool>::iterator rival = Rival.begin();  // walked in order: no index arithmetic per flag
+    for (int32_t r = 0; r < RegN; ++r, ++rival) *rival = !TintIs(r, mine);
     NoteRivalsChanged();
 }
 

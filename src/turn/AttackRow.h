@@ -1,0 +1,29 @@
+// One source's row of attack decisions in the computer turn. A source keeps its tint through its
+// own row (only targets change hands) and its stronghold through the whole computer turn (only
+// StrongholdAI builds or razes), so what depends on them alone is read once per row. Its help
+// request and its safety are kept beside the game's, asked again after every battle it fights:
+// in the computer turn only battles change tints.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Color.h"
+
+namespace conquest {
+
+class GameScript;
+
+struct AttackRow {
+    // P: DifficultyP(), unchanged through the computer turn.
+    AttackRow(GameScript& g, int32_t source, float P);
+    void Decide(int32_t target);  // what GameScript::AIAttack(source, target) does
+
+    GameScript& g;
+    const int32_t F;
+    const float P;
+    bool stronghold, players, empire;  // of the source: RegStronghold, TintIs MyColor, TintIs EmpireColor
+    bool needHelp;  // RegNeedHelp[F], written through
+    bool safe;      // IsRegionSafe(F)
+};
+
+}  // namespace conquest
