@@ -1,6 +1,8 @@
 // The names players know, where the data's subdivision names are not them: whole islands and
 // constituent countries by their own names, the English forms of well-known provinces, and the
 // data's abbreviations and odd spellings. Keyed by nation and the name the rules gave.
+#include <set>
+
 #include "mapgen.h"
 
 namespace mapgen {
@@ -28,6 +30,11 @@ const KnownName kKnownNames[] = {
     {"New Zealand", "Waikato", "North Island"},
     {"New Zealand", "Otago", "South Island"},
     {"France", "Haute-Corse", "Corsica"},
+    {"France", "Ille-et-Vilaine", "Brittany"},
+    {"France", "Mayenne", "Normandy"},
+    {"France", "Gironde", "Aquitaine"},
+    {"Italy", "Turin", "Piedmont"},
+    {"Italy", "Matera", "Apulia"},
     {"Italy", "Sassari", "Sardinia"},
     {"Italy", "Caltanissetta", "Sicily"},
     {"Italy", "Bozen", "Bolzano"},
@@ -132,6 +139,11 @@ const KnownName kKnownNames[] = {
     {"Romania", "Constanta", "Constanța"},
 };
 
+std::set<size_t>& UsedKnownNames() {
+    static std::set<size_t> used;
+    return used;
+}
+
 bool LoneCompass(const std::string& s) {
     for (const char* c : {"Northern", "Southern", "Eastern", "Western", "Central", "North-Eastern", "North-Western",
                           "South-Eastern", "South-Western", "Northeastern", "Northwestern", "Southeastern", "Southwestern"})
@@ -143,7 +155,10 @@ bool LoneCompass(const std::string& s) {
 
 std::string KnownRegionName(const std::string& nation, const std::string& given) {
     for (const KnownName& k : kKnownNames)
-        if (nation == k.nation && given == k.given) return k.known;
+        if (nation == k.nation && given == k.given) {
+            UsedKnownNames().insert(&k - kKnownNames);
+            return k.known;
+        }
     std::string s;
     for (char c : given)  // the data's ayn marks: "`Asir", "Ma`an"
         if (c != '`') s += c;
@@ -151,6 +166,13 @@ std::string KnownRegionName(const std::string& nation, const std::string& given)
     while (!s.empty() && s.back() == '\'') s.pop_back();  // a final soft sign or hamza: "Perm'", "Karbala'"
     if (LoneCompass(s)) s += " Province";  // "Western" alone names nothing on a map
     return s;
+}
+
+std::string UnusedKnownNames() {
+    std::string out;
+    for (size_t i = 0; i < sizeof kKnownNames / sizeof kKnownNames[0]; ++i)
+        if (!UsedKnownNames().count(i)) out += std::string(out.empty() ? "" : ", ") + kKnownNames[i].nation + " " + kKnownNames[i].given;
+    return out;
 }
 
 }  // namespace mapgen

@@ -87,6 +87,9 @@ int main(int argc, char** argv) {
     for (int r = 0; r < mapgen::kRegionCount; ++r)
         labels.push_back(mapgen::PlaceLabel(topo.low[size_t(r)], topo.high[size_t(r)]));
     mapgen::NameRegions(part, labels);
+    if (!mapgen::UnusedKnownNames().empty())
+        std::fprintf(stderr, "known names never used (the rules now name those regions otherwise): %s\n",
+                     mapgen::UnusedKnownNames().c_str());
     std::string log;
     std::vector<mapgen::Link> links = mapgen::BuildLinks(topo, log);
     std::fputs(log.c_str(), stderr);

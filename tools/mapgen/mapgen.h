@@ -149,6 +149,8 @@ LabelAnchor PlaceLabel(const IOutline& low, const IOutline& high);
 // Real names for every region, one of a kind within its nation.
 // The name players know for a region the rules named `given` (KnownNames.cpp), else `given`.
 std::string KnownRegionName(const std::string& nation, const std::string& given);
+// Table entries no region asked for: names the rules no longer give, to mend in the table.
+std::string UnusedKnownNames();
 void NameRegions(Partition& part, const std::vector<LabelAnchor>& labels);
 
 std::vector<uint8_t> WriteAsset(const Partition& part, const Topology& topo, const std::vector<Link>& links,

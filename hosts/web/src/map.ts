@@ -12,6 +12,7 @@ const LAYER_MARGIN = 1.6; // the layer bitmap's size against the screen's
 const LEAD_S = 0.15; // how far ahead of a moving camera the next layer is centred, in seconds
 const STILL_MS = 120; // the camera counts as moving until it has been still this long
 const BACKDROP_PX = 2048; // the whole-world layer shown where the newest layer does not reach yet
+const PATCH_MAX = 64; // recoloured regions the page fills itself until the worker's layer has them
 const LABEL_CELL = 96; // device pixels a side of the grid that finds crowding labels
 
 interface Tower {
@@ -69,6 +70,7 @@ export class MapView {
   private lineWidth = 20;
   labelScale = 1; // the player's label size setting
   private readonly detail: Uint8Array; // the outline detail each region is drawn at
+  private readonly patches = new Map<number, number>(); // recoloured region -> tables version that has it
   private readonly marks: Uint8Array;
   private colourBlindOn = false;
   private tables: LayerTables;
@@ -86,6 +88,11 @@ export class MapView {
   private lastMove = -Infinity;
   private drawDpr = 1; // device pixels per CSS pixel of the last drawn frame
   private readonly labelCache = new Map<string, HTMLCanvasElement>();
+  private readonly labelWidth = new Map<string, number>(); // width of the picture not drawn yet
+  private readonly labelQueue = new Map<string, [string, string, number, number]>(); // pictures to draw when idle
+  private labelProbe: CanvasRenderingContext2D | null = null;
+  private probePx = 0;
+  private textStyle = ""; // the font and colours drawLabelText last set, in this frame
   private readonly mapW: number;
   private readonly mapH: number;
   private lastView = "";
@@ -285,8 +292,9 @@ export class MapView {
   // Bench entry: every region a new colour, written to the tint table as a tint change is.
   benchRecolour(i: number): void {
     for (let r = 0; r < this.regionCount; r++) this.tintCss[r] = `rgb(${(r * 37 + i * 11) % 255},${(r * 91) % 255},${(i * 29) % 255})`;
+    for (let r = 0; r < this.regionCount; r++) this.patches.set(r, this.tables.version + 1);
     this.tablesDirty = true;
-    this.dirty = true;
+    if (this.source.kind === "page") this.dirty = true;
   }
   // Whether the region layer on screen was drawn with the present tables (tests, benchmarks).
   layerCurrent(): boolean {
@@ -365,10 +373,14 @@ export class MapView {
       if (bits & (CH_TINT | CH_ACTIVE)) {
         this.readRegion(r);
         this.tablesDirty = true;
+        this.patches.set(r, this.tables.version + 1);
       }
       if (bits & CH_SPRITE) this.readDetail(r);
       if (bits & (CH_CHILDREN | CH_ACTIVE)) this.readTowers(r);
       if (bits & (CH_ACTIVE | CH_RECT)) this.readLabel(r);
+      // Many new tints at once show with the worker's next layer: until it comes there is nothing
+      // new to draw.
+      if (bits === CH_TINT && this.patches.size > PATCH_MAX) return true;
     } else if (bits & (CH_TEXT | CH_ACTIVE | CH_RECT)) {
       this.readLabel(r);
     }
@@ -387,6 +399,18 @@ export class MapView {
     const now = performance.now();
     if (!resting) this.lastMove = now;
     const moving = now - this.lastMove < STILL_MS;
+    // On a dense screen copying the layer is the cost: a moving map is drawn at half the
+    // resolution (the page scales it up), sharp again at rest.
+    const v = moving && v0.dpr >= 2 ? { ...v0, dpr: v0.dpr / 2 } : v0;
+    const W = Math.round(v.cssW * v.dpr), H = Math.round(v.cssH * v.dpr);
+    const k = H / (2 * v.size); // device pixels per world unit
+    // New tables go to the layer source even when nothing is drawn now.
+    if (this.tablesDirty) {
+      this.tables = { ...this.tables, colourBlind: this.colourBlindOn, version: this.tables.version + 1 };
+      this.source.tables(this.tables);
+      this.tablesDirty = false;
+    }
+    this.askForLayers(v, k, W, H, !moving);
     if (!this.dirty && resting && !this.blurry) return false;
     const dt = (now - this.prev.t) / 1000;
     if (moving && this.prev.t >= 0 && dt > 0 && dt < 0.25) {
@@ -399,28 +423,17 @@ export class MapView {
     this.lastView = key;
     this.dirty = false;
     this.frames++;
-    // On a dense screen copying the layer is the cost: a moving map is drawn at half the
-    // resolution (the page scales it up), sharp again at rest.
-    const v = moving && v0.dpr >= 2 ? { ...v0, dpr: v0.dpr / 2 } : v0;
     this.drawDpr = v.dpr;
     const c = this.canvas;
-    const W = Math.round(v.cssW * v.dpr), H = Math.round(v.cssH * v.dpr);
     if (c.width !== W || c.height !== H) {
       c.width = W;
       c.height = H;
     }
     const ctx = c.getContext("2d");
     if (!ctx) return false;
-    const k = H / (2 * v.size); // device pixels per world unit
     const tx = W / 2 - v.x * k, ty = H / 2 + v.y * k;
     const halfW = (v.size * v.cssW) / v.cssH;
 
-    if (this.tablesDirty) {
-      this.tables = { ...this.tables, colourBlind: this.colourBlindOn, version: this.tables.version + 1 };
-      this.source.tables(this.tables);
-      this.tablesDirty = false;
-    }
-    this.askForLayers(v, k, W, H, !moving);
     ctx.imageSmoothingEnabled = !moving;
     const L = this.layer;
     const whole = L !== null && covers(L.place, v.x, v.y, halfW, v.size); // the layer is opaque
@@ -431,6 +444,8 @@ export class MapView {
       if (this.backdrop) copyLayer(ctx, this.backdrop, v, k, W, H);
     }
     if (L) copyLayer(ctx, L, v, k, W, H);
+    ctx.setTransform(k, 0, 0, -k, tx, ty);
+    this.drawPatches(ctx, k, v.dpr);
     this.blurry = moving; // so the frame after the camera stops is drawn, sharp
     ctx.setTransform(k, 0, 0, -k, tx, ty);
 
@@ -468,6 +483,7 @@ export class MapView {
     // Troop labels in screen space, those that must show first, then biggest first; the others
     // are hidden when too small to read or when they would cover one already drawn.
     ctx.setTransform(1, 0, 0, 1, 0, 0);
+    this.textStyle = "";
     this.grid.clear();
     this.placedCount = 0;
     this.hiddenCount = 0;
@@ -499,9 +515,29 @@ export class MapView {
         this.hiddenLabel[this.hiddenCount++] = r;
         continue;
       }
-      ctx.drawImage(img, sx - w / 2, sy + dy - h / 2, w, h);
+      if (img instanceof HTMLCanvasElement) copyLabel(ctx, img, sx - w / 2, sy + dy - h / 2, w, h);
+      else this.drawLabelText(ctx, text, this.labelColor[r], step, v.dpr, sx, sy + dy, scale);
     }
     return true;
+  }
+
+  // A few regions recoloured since the newest layer was drawn (a selection's targets, a region
+  // changing hands) are filled here, with their borders, until a layer that has them arrives.
+  private drawPatches(ctx: CanvasRenderingContext2D, k: number, dpr: number): void {
+    if (this.patches.size === 0) return;
+    const have = this.layer?.version ?? -1;
+    for (const [r, ver] of this.patches) if (ver <= have) this.patches.delete(r);
+    if (this.patches.size === 0 || this.patches.size > PATCH_MAX) return;
+    ctx.strokeStyle = "rgba(10,16,24,0.55)";
+    ctx.lineWidth = Math.max(1, dpr) / k;
+    ctx.lineJoin = "round";
+    for (const r of this.patches.keys()) {
+      if (!this.regionActive[r]) continue;
+      const p = this.regionPath(r);
+      ctx.fillStyle = this.tintCss[r];
+      ctx.fill(p, "evenodd");
+      ctx.stroke(p);
+    }
   }
 
   // Asks the layer source for a new layer when the newest will not do; with a worker, centred
@@ -590,33 +626,59 @@ export class MapView {
   }
 
   // A troop label drawn once per text, colour and size step, then only copied: drawing outlined
-  // text for hundreds of labels every frame is what made panning slow.
-  private label(text: string, color: string, cssPx: number, dpr: number): HTMLCanvasElement {
+  // text for hundreds of labels every frame is what made panning slow. A picture not made yet
+  // (most of them after a turn: the numbers changed) would take far longer to make than the
+  // text takes to draw, so this frame draws the text itself (drawLabelText) and the picture is made
+  // when the page is idle; until then only its size is known.
+  private label(text: string, color: string, cssPx: number, dpr: number): HTMLCanvasElement | { width: number; height: number } {
     const key = `${text}|${color}|${cssPx}|${dpr}`;
-    let c = this.labelCache.get(key);
+    const c = this.labelCache.get(key);
     if (c) return c;
-    if (this.labelCache.size > 4000) this.labelCache.clear();
-    c = document.createElement("canvas");
     const px = Math.round(cssPx * dpr), pad = Math.ceil(px * 0.3);
-    const font = `700 ${px}px system-ui, sans-serif`;
-    const probe = c.getContext("2d");
-    if (!probe) return c;
-    probe.font = font;
-    c.width = Math.ceil(probe.measureText(text).width) + 2 * pad;
-    c.height = px + 2 * pad;
-    const g = c.getContext("2d");
-    if (!g) return c;
-    g.font = font;
-    g.textAlign = "center";
-    g.textBaseline = "middle";
-    g.lineJoin = "round";
-    g.lineWidth = Math.max(2, cssPx * 0.22) * dpr;
-    g.strokeStyle = "rgba(0,0,0,0.7)";
-    g.strokeText(text, c.width / 2, c.height / 2);
-    g.fillStyle = color;
-    g.fillText(text, c.width / 2, c.height / 2);
-    this.labelCache.set(key, c);
-    return c;
+    let width = this.labelWidth.get(key);
+    if (width === undefined) {
+      const g = (this.labelProbe ??= document.createElement("canvas").getContext("2d"));
+      if (!g) return { width: 0, height: 0 };
+      if (this.probePx !== px) g.font = `700 ${(this.probePx = px)}px system-ui, sans-serif`; // parsing a font is dear
+      width = Math.ceil(g.measureText(text).width) + 2 * pad;
+      if (this.labelWidth.size > 8000) this.labelWidth.clear();
+      this.labelWidth.set(key, width);
+    }
+    if (this.labelQueue.size === 0) setTimeout(() => this.makeLabels(), 0);
+    this.labelQueue.set(key, [text, color, cssPx, dpr]);
+    return { width, height: px + 2 * pad };
+  }
+
+  // The outlined text of a label whose picture is not made yet, as the picture would show it
+  // scaled by `scale`, centred on (sx, sy); at a whole pixel size, so the glyphs drawn for one
+  // label serve the others of that size.
+  private drawLabelText(ctx: CanvasRenderingContext2D, text: string, color: string, cssPx: number, dpr: number, sx: number, sy: number, scale: number): void {
+    const px = Math.max(1, Math.round(cssPx * dpr * scale));
+    const style = `${px}|${color}`;
+    if (style !== this.textStyle) {
+      if (!this.textStyle.startsWith(`${px}|`)) ctx.font = `700 ${px}px system-ui, sans-serif`; // parsing a font is dear
+      this.textStyle = style;
+      ctx.textAlign = "center";
+      ctx.textBaseline = "middle";
+      ctx.lineJoin = "round";
+      ctx.lineWidth = Math.max(2, cssPx * 0.22) * dpr * scale;
+      ctx.strokeStyle = "rgba(0,0,0,0.7)";
+      ctx.fillStyle = color;
+    }
+    ctx.strokeText(text, sx, sy);
+    ctx.fillText(text, sx, sy);
+  }
+
+  // Makes queued label pictures for a few milliseconds at a time, between frames.
+  private makeLabels(): void {
+    const until = performance.now() + 4;
+    for (const [key, [text, color, cssPx, dpr]] of this.labelQueue) {
+      this.labelQueue.delete(key);
+      if (this.labelCache.size > 4000) this.labelCache.clear();
+      this.labelCache.set(key, labelPicture(text, color, cssPx, dpr));
+      if (performance.now() > until) break;
+    }
+    if (this.labelQueue.size > 0) setTimeout(() => this.makeLabels(), 0);
   }
 
   // Where a region's troop label sits on screen (CSS pixels from the top-left): for tests.
@@ -624,6 +686,46 @@ export class MapView {
     const k = v.cssH / (2 * v.size);
     return [(this.shapes[r].labelX - v.x) * k + v.cssW / 2, v.cssH / 2 - (this.shapes[r].labelY - v.y) * k];
   }
+}
+
+// A troop label's picture: its text outlined, with room around for the outline.
+function labelPicture(text: string, color: string, cssPx: number, dpr: number): HTMLCanvasElement {
+  const c = document.createElement("canvas");
+  const px = Math.round(cssPx * dpr), pad = Math.ceil(px * 0.3);
+  const font = `700 ${px}px system-ui, sans-serif`;
+  const probe = c.getContext("2d");
+  if (!probe) return c;
+  probe.font = font;
+  c.width = Math.ceil(probe.measureText(text).width) + 2 * pad;
+  c.height = px + 2 * pad;
+  const g = c.getContext("2d");
+  if (!g) return c;
+  g.font = font;
+  g.textAlign = "center";
+  g.textBaseline = "middle";
+  g.lineJoin = "round";
+  g.lineWidth = Math.max(2, cssPx * 0.22) * dpr;
+  g.strokeStyle = "rgba(0,0,0,0.7)";
+  g.strokeText(text, c.width / 2, c.height / 2);
+  g.fillStyle = color;
+  g.fillText(text, c.width / 2, c.height / 2);
+  // Only the inked part is copied: blending the transparent room around it was half the cost.
+  const m = g.measureText(text), o = g.lineWidth / 2 + 1;
+  const x0 = Math.max(0, Math.floor(c.width / 2 - m.actualBoundingBoxLeft - o));
+  const y0 = Math.max(0, Math.floor(c.height / 2 - m.actualBoundingBoxAscent - o));
+  const x1 = Math.min(c.width, Math.ceil(c.width / 2 + m.actualBoundingBoxRight + o));
+  const y1 = Math.min(c.height, Math.ceil(c.height / 2 + m.actualBoundingBoxDescent + o));
+  if (x1 > x0 && y1 > y0) inked.set(c, [x0, y0, x1 - x0, y1 - y0]);
+  return c;
+}
+const inked = new WeakMap<HTMLCanvasElement, [number, number, number, number]>();
+
+// Copies a label's picture scaled into the box (x, y, w, h), its inked part only.
+function copyLabel(ctx: CanvasRenderingContext2D, img: HTMLCanvasElement, x: number, y: number, w: number, h: number): void {
+  const r = inked.get(img);
+  if (!r) return ctx.drawImage(img, x, y, w, h);
+  const sx = w / img.width, sy = h / img.height;
+  ctx.drawImage(img, r[0], r[1], r[2], r[3], x + r[0] * sx, y + r[1] * sy, r[2] * sx, r[3] * sy);
 }
 
 // A small keep: body, battlements and a door, centred on (x, y), `size` world units tall.

@@ -1,8 +1,9 @@
 // The region layer drawn off the page's thread against the page drawing it itself (the drawing as
 // it always was): the same colour at points inside every region large enough to hold one, each
-// the region's own tint, with the whole world in view and zoomed in on Europe; a recolour shows
-// the old layer until the new one arrives, never a bare sea; a phone's moving map is drawn
-// coarser and sharp again at rest.
+// the region's own tint, with the whole world in view and zoomed in on Europe; a recolour of
+// every region shows the old layer until the new one arrives, never a bare sea, while the few
+// regions a selection recolours show at once; a phone's moving map is drawn coarser and sharp
+// again at rest.
 import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -110,6 +111,42 @@ describe("the region layer", () => {
     const want = points.map((p) => [(p.region * 37 + 5 * 11) % 255, (p.region * 91) % 255, (5 * 29) % 255]);
     const off = points.map((_, i) => i).filter((i) => differ(now[i], want[i]));
     assert.deepEqual(off.slice(0, 8).map((i) => `${points[i].region}: ${now[i]} vs ${want[i]}`), []);
+    await page.close();
+  });
+
+  test("a selection's targets show their new colours in the very next frame, before the worker's layer has them", async () => {
+    const page = await s.newPage({ width: 1280, height: 800 });
+    await openGame(page, s.url + "?seed=11");
+    await page.getByRole("button", { name: "End Tutorial" }).click();
+    await page.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Albania" });
+    await page.getByRole("button", { name: "New Game" }).click();
+    await scene(page, SCENES[1][1]);
+    const points = await pickPoints(page);
+    // In one task, so the worker's answer cannot come between the selection and the reading.
+    const got = await hooks(page, (h, pts: Sample[]) => {
+      const tintOf = (r: number) => h.core.tint(h.core.x.cq_child(h.core.find("Canvas/Map"), r)).slice(0, 3).map((v) => Math.round(v * 255));
+      const n = h.core.x.cq_region_count();
+      const before = Array.from({ length: n }, (_, r) => tintOf(r).join());
+      h.pause(true);
+      const me = h.player();
+      for (let r = 0; r < n; r++)
+        if (h.owner(r) === me) {
+          h.core.x.cq_click(h.core.find(`Canvas/Buttons/${r}`));
+          break;
+        }
+      h.step(1);
+      const changed = new Set(Array.from({ length: n }, (_, r) => r).filter((r) => tintOf(r).join() !== before[r]));
+      const ctx = (document.getElementById("map") as HTMLCanvasElement).getContext("2d")!;
+      const mine = pts.filter((p) => changed.has(p.region));
+      const drawn = mine.map((p) => Array.from(ctx.getImageData(Math.floor(p.x), Math.floor(p.y), 1, 1).data.slice(0, 3)));
+      return { changed: changed.size, current: h.map.layerCurrent(), mine, drawn, tints: mine.map((p) => tintOf(p.region)) };
+    }, points);
+    await hooks(page, (h) => h.pause(false), 0);
+    assert.ok(got.changed > 0 && got.changed <= 64, `${got.changed} regions recoloured by the selection`);
+    assert.equal(got.current, false, "the worker's layer has not come yet");
+    assert.ok(got.mine.length > 0, "points inside the recoloured regions");
+    const off = got.mine.map((_, i) => i).filter((i) => differ(got.drawn[i], got.tints[i]));
+    assert.deepEqual(off.map((i) => `${got.mine[i].region}: ${got.drawn[i]} vs ${got.tints[i]}`), []);
     await page.close();
   });
 

@@ -1,0 +1,37 @@
+// Lighthouse on the built page in its default mobile emulation (performance only), with Debian's
+// Chromium: prints the score, the paints, the blocking time and the page's long tasks. RUNS=N
+// repeats it, DIST=dir measures another build. Not part of the tests: its figures move with the
+// machine's load.
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import * as chromeLauncher from "chrome-launcher";
+import lighthouse from "lighthouse";
+import { serve } from "../serve.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const server = await serve(process.env.DIST ? path.resolve(process.env.DIST) : path.join(here, "../../dist"), 0);
+const url = `http://127.0.0.1:${server.address().port}/?seed=1`;
+const runs = Number(process.env.RUNS ?? 1);
+try {
+  for (let i = 0; i < runs; i++) {
+    const chrome = await chromeLauncher.launch({
+      chromePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+      chromeFlags: ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+    });
+    try {
+      const { lhr } = await lighthouse(url, { port: chrome.port, onlyCategories: ["performance"], output: "json", logLevel: "error" });
+      const a = (id) => lhr.audits[id];
+      const tasks = (a("long-tasks")?.details?.items ?? []).map((t) => `${t.url ? path.basename(t.url) : "?"} ${Math.round(t.duration)} ms at ${Math.round(t.startTime)} ms`);
+      console.log(
+        `lighthouse ${lhr.lighthouseVersion} run ${i + 1}: performance ${Math.round(lhr.categories.performance.score * 100)}; ` +
+          `FCP ${a("first-contentful-paint").displayValue}, LCP ${a("largest-contentful-paint").displayValue}, ` +
+          `TBT ${a("total-blocking-time").displayValue}, SI ${a("speed-index").displayValue}, CLS ${a("cumulative-layout-shift").displayValue}`,
+      );
+      console.log(`  long tasks (over 50 ms, as Lighthouse counts them, its CPU slowed 4x): ${tasks.length ? tasks.join("; ") : "none"}`);
+    } finally {
+      chrome.kill();
+    }
+  }
+} finally {
+  server.close();
+}
