@@ -88,6 +88,60 @@ std::vector<int32_t> WalkBySearch(GameScript& g, int32_t start) {
     return list;
 }
 
+#if !CONQUEST_LITERAL
+TEST(RememberedWalks, AreTheWalksMadeAfreshThroughEveryTintWrite) {
+    TestWorld w(13);
+    GameScript& g = w.g();
+    MidGame(g, 30);
+    Random rng(8);
+    std::vector<int32_t> starts;  // walked again after every write
+    for (int i = 0; i < 40; ++i) starts.push_back(rng.Range(0, g.RegN));
+    auto walkAll = [&](int step, const char* what) {
+        int remembered = 0;
+        for (int32_t s : starts) {
+            remembered += g.RememberedWalkOf(s) != nullptr;
+            g.PopulateConnectedRegionsList(s);
+            EXPECT_EQ(g.allNeighbouringRegions, WalkBySearch(g, s)) << "step " << step << " (" << what << "), start " << s;
+        }
+        return remembered;
+    };
+    int remembered = 0;
+    for (int step = 0; step < 400 && !HasFailure(); ++step) {
+        const int32_t r = rng.Range(0, g.RegN);
+        const std::vector<int32_t>& row = g.Territory[size_t(r)];
+        const char* what = "";
+        switch (step % 4) {
+            case 0:  // taken by a neighbour
+                what = "conquest";
+                if (!row.empty()) g.SetRegionTint(r, g.RegionTint(row[size_t(rng.Range(0, int32_t(row.size())))]));
+                break;
+            case 1:
+                what = "uprising";
+                g.PaintRegion(r, g.NationsColors[size_t(rng.Range(0, kNationCount))]);
+                break;
+            case 2:  // highlighted as a target, walked, put back
+                what = "highlight";
+                g.RegOrigColor[size_t(r)] = g.RegionTint(r);
+                g.PaintRegion(r, g.MoveColor);
+                remembered += walkAll(step, "highlighted");
+                g.RestoreRegionTint(r);
+                break;
+            default: {  // a barely-off tint: still its colour, compared as reals
+                what = "barely off";
+                Tint t = g.RegionTint(r);
+                t.g += 2e-6f;
+                g.SetRegionTint(r, t);
+            }
+        }
+        remembered += walkAll(step, what);
+        if (step % 50 == 0) {
+            ASSERT_TRUE(g.DerivedIndexesInStep()) << "step " << step;
+        }
+    }
+    EXPECT_GT(remembered, 2000) << "walks were handed out again";
+}
+#endif
+
 TEST(TerritoryWalk, ListsWhatAPlainSearchListsInTheSameOrder) {
     for (bool literal : PredicateModes()) {
         TestWorld w(9);

@@ -14,7 +14,7 @@ std::vector<double> Turns(int n) {  // turn t takes t ms
     return ms;
 }
 
-TEST(TurnTiming, MedianAndPercentileOverTurns100To300MaxOverAll) {
+TEST(TurnTiming, MedianMeanAndPercentileOverTurns100To300MaxOverAll) {
     struct Case {
         int turns, first, last;
         double median, p95, max;
@@ -33,6 +33,11 @@ TEST(TurnTiming, MedianAndPercentileOverTurns100To300MaxOverAll) {
         EXPECT_DOUBLE_EQ(t.p95Ms, c.p95) << c.turns;
         EXPECT_DOUBLE_EQ(t.maxMs, c.max) << c.turns;
     }
+    std::vector<double> slowLast = Turns(300);
+    slowLast.back() = 1000;  // moves the mean, not the median
+    EXPECT_DOUBLE_EQ(SummariseTurns(slowLast).meanMs, (39900.0 + 1000) / 201);
+    EXPECT_DOUBLE_EQ(SummariseTurns(slowLast).medianMs, 200);
+    EXPECT_DOUBLE_EQ(SummariseTurns(Turns(40)).meanMs, 20.5);
     EXPECT_EQ(SummariseTurns({}).medianMs, 0);
 }
 

@@ -136,8 +136,8 @@ int VerbSim(int argc, char** argv) {
     if (wonAt >= 0) std::printf("You held every region in turn %lld.\n", (long long)wonAt);
     std::printf("Difficulty: %g   state hash: %016llx\n", double(g.difficulty), (unsigned long long)FullStateHash(g));
     const TurnTimes times = SummariseTurns(ms);
-    std::printf("turns=%lld measured=%d-%d median_ms=%.3f p95_ms=%.3f max_ms=%.3f\n", (long long)turns, times.first,
-                times.last, times.medianMs, times.p95Ms, times.maxMs);
+    std::printf("turns=%lld measured=%d-%d median_ms=%.3f mean_ms=%.3f p95_ms=%.3f max_ms=%.3f\n", (long long)turns,
+                times.first, times.last, times.medianMs, times.meanMs, times.p95Ms, times.maxMs);
     return 0;
 }
 

@@ -70,11 +70,42 @@ void Walk(GameScript& g, int32_t start, Joins joins) {
 
 }  // namespace
 
+const std::vector<int32_t>* GameScript::RememberedWalkOf(int32_t start) const {
+    if (!UseIndexes() || !derived.distinctColors || !derived.exact[size_t(start)]) return nullptr;
+    const int32_t k = derived.owner[size_t(start)];
+    const DerivedIndexes::RememberedWalk& m = derived.walks[size_t(start)];
+    if (k < 0 || m.nation != k || m.nationChanges != derived.nationChanges[size_t(k)] ||
+        m.inexactChanges != derived.inexactChanges || TintIs(start, MyColor))
+        return nullptr;
+    return &m.list;
+}
+
+std::vector<int32_t> GameScript::ConnectedRegionsAfresh(int32_t start) const {
+    std::vector<int32_t> list;
+    std::vector<uint8_t> listed(size_t(RegN), 0);
+    listed[size_t(start)] = 1;
+    const bool players = RegionIs(start, MyColor);
+    for (size_t k = 0, from = size_t(start);; from = size_t(list[k++])) {
+        for (int32_t n : Territory[from]) {
+            if (listed[size_t(n)]) continue;
+            if (players ? Rival[size_t(n)] : !TintEquals(RegionTint(n), RegionTint(start))) continue;
+            listed[size_t(n)] = 1;
+            list.push_back(n);
+        }
+        if (k == list.size()) break;
+    }
+    return list;
+}
+
 void GameScript::PopulateConnectedRegionsList(int32_t targetRegion) {
     if (walkMark.size() != size_t(RegN)) {
         walkMark.assign(size_t(RegN), 0);
         walkQueue.assign(size_t(RegN), 0);
         allNeighbouringRegions.reserve(size_t(RegN));
+    }
+    if (const std::vector<int32_t>* remembered = RememberedWalkOf(targetRegion)) {
+        allNeighbouringRegions = *remembered;
+        return;
     }
     const WalkStart w(*this, targetRegion);
     if (w.players) {
@@ -85,6 +116,14 @@ void GameScript::PopulateConnectedRegionsList(int32_t targetRegion) {
         Walk(*this, targetRegion, [&, this](int32_t n) {
             return exact[size_t(n)] ? colour[size_t(n)] == w.own : SameTint(n, targetRegion);
         });
+        const int32_t k = derived.owner[size_t(targetRegion)];
+        if (derived.distinctColors && k >= 0) {
+            DerivedIndexes::RememberedWalk& m = derived.walks[size_t(targetRegion)];
+            m.nation = k;
+            m.nationChanges = derived.nationChanges[size_t(k)];
+            m.inexactChanges = derived.inexactChanges;
+            m.list = allNeighbouringRegions;
+        }
     } else {
         Walk(*this, targetRegion, [this, targetRegion](int32_t n) { return SameTint(n, targetRegion); });
     }

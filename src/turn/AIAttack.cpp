@@ -125,7 +125,15 @@ AttackRow::AttackRow(GameScript& game, int32_t source, float difficultyP)
       players(game.TintIs(source, game.MyColor)), empire(game.empireEmerging && game.TintIs(source, game.EmpireColor)),
       needHelp(game.RegNeedHelp[size_t(source)]), safe(game.IsRegionSafe(source)) {}
 
-void AttackRow::Decide(int32_t T) {
+void AttackRow::DecideRow(const std::vector<int32_t>& targets, bool indexed, bool playersAlly) {
+    for (int32_t T : targets) {
+        const bool spared =
+            indexed ? playersAlly && g.ColorOf(T) == g.MyColor : g.IsAlly(g.RegionColor(F), g.RegionColor(T));
+        if (!spared) Decide(T);
+    }
+}
+
+inline void AttackRow::Decide(int32_t T) {
     int32_t q = 1, caution = 3;
     if (!stronghold) {
         q = g.random.Range(1, 11);

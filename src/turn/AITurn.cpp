@@ -43,9 +43,8 @@ public:
     // Rival as of the last FindRivals: the derived mirror's bytes, or the field.
     bool Rival(int32_t r) const { return indexed_ ? g_.derived.rival[size_t(r)] != 0 : g_.Rival[size_t(r)]; }
     bool PlayersSource(int32_t r) const { return indexed_ ? players_ : g_.RegionIs(r, g_.MyColor); }
-    bool Spared(int32_t r, int32_t j) const {
-        return indexed_ ? playersAlly_ && g_.ColorOf(j) == g_.MyColor : g_.IsAlly(g_.RegionColor(r), g_.RegionColor(j));
-    }
+    bool Indexed() const { return indexed_; }
+    bool PlayersAlly() const { return playersAlly_; }
 
 private:
     int32_t NextSet(int32_t from) const {
@@ -91,9 +90,7 @@ void GameScript::AITurn() {
             for (int32_t r = nation.NextHeld(0); r < RegN; r = nation.NextHeld(r + 1)) {
                 // A source keeps its tint through its own row: only the targets change hands.
                 if (!nation.Rival(r) || nation.PlayersSource(r)) continue;
-                AttackRow row(*this, r, P);
-                for (int32_t j : Territory[size_t(r)])
-                    if (!nation.Spared(r, j)) row.Decide(j);
+                AttackRow(*this, r, P).DecideRow(Territory[size_t(r)], nation.Indexed(), nation.PlayersAlly());
             }
     }
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Color.h"
 
@@ -17,6 +18,10 @@ struct AttackRow {
     // P: DifficultyP(), unchanged through the computer turn.
     AttackRow(GameScript& g, int32_t source, float P);
     void Decide(int32_t target);  // what GameScript::AIAttack(source, target) does
+    // Decide for every target of the row the source's nation does not spare, in the row's order.
+    // Over the indexes the spared are the player's regions when the nation is the player's ally
+    // (`playersAlly`); on the literal predicates IsAlly says, target by target.
+    void DecideRow(const std::vector<int32_t>& targets, bool indexed, bool playersAlly);
 
     GameScript& g;
     const int32_t F;

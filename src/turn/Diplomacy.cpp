@@ -10,14 +10,15 @@ void GameScript::CleanUpNeedHelp() {
     std::fill(countMine.begin(), countMine.end(), 0);
     // Every row k that lists a Rival region j counts j once per listing when the two are friendly.
     for (int32_t j = 0; j < RegN; ++j) {
-        if (!Rival[size_t(j)]) continue;
         if (UseIndexes()) {
+            if (!derived.rival[size_t(j)]) continue;  // Rival as FindRivals last noted it, in bytes
             for (int32_t e = derived.listedByStart[size_t(j)]; e < derived.listedByStart[size_t(j) + 1]; ++e) {
                 const int32_t k = derived.listedBy[size_t(e)];
                 if (k != j && Friendly(j, k)) ++countMine[size_t(k)];
             }
             continue;
         }
+        if (!Rival[size_t(j)]) continue;
         for (int32_t k = 0; k < RegN; ++k) {
             if (k == j) continue;
             for (int32_t n : Territory[size_t(k)])

@@ -80,12 +80,16 @@ void Build(DerivedIndexes& d, const GameScript& g) {
     d.exact.assign(size_t(n), 0);
     d.owner.assign(size_t(n), -1);
     d.foreign.assign(size_t(n), 0);
+    d.nativeNation.assign(size_t(n), -1);
     d.rival.assign(size_t(n), 0);
     d.held.assign(size_t(kNationCount) * size_t(d.words), 0);
     d.safe.assign(size_t(n), DerivedIndexes::kUnknown);
+    d.walks.assign(size_t(n), {});
     for (int32_t r = 0; r < n; ++r) {
         ReadRegion(d, g, r);
         d.rival[size_t(r)] = size_t(r) < g.Rival.size() && g.Rival[size_t(r)];
+        if (size_t(r) < g.RegNativeColor.size())
+            d.nativeNation[size_t(r)] = int16_t(d.nationOf.Find(g.RegNativeColor[size_t(r)]));
         Count(d, r, +1);
     }
     d.built = true;
@@ -99,7 +103,8 @@ bool Same(const DerivedIndexes& a, const DerivedIndexes& b, const GameScript& g)
     for (size_t r = 0; r < a.color.size(); ++r)
         if (a.color[r] != b.color[r]) return false;
     return a.listedByStart == b.listedByStart && a.listedBy == b.listedBy && a.exact == b.exact &&
-           a.owner == b.owner && a.foreign == b.foreign && a.rival == b.rival && a.held == b.held &&
+           a.owner == b.owner && a.foreign == b.foreign && a.nativeNation == b.nativeNation && a.rival == b.rival &&
+           a.held == b.held &&
            a.regions == b.regions && a.rivalRegions == b.rivalRegions && a.foreignRegions == b.foreignRegions &&
            a.foreignRivalRegions == b.foreignRivalRegions;
 }
@@ -113,9 +118,15 @@ void GameScript::RebuildDerivedIndexes() {
 
 void GameScript::NoteTintChanged(int32_t r) {
     if (!derived.built || r < 0 || r >= derived.regionCount) return;
+    const int32_t was = derived.owner[size_t(r)];
+    const bool wasExact = derived.exact[size_t(r)] != 0;
     Count(derived, r, -1);
     ReadRegion(derived, *this, r);
     Count(derived, r, +1);
+    const int32_t now = derived.owner[size_t(r)];
+    if (was >= 0) ++derived.nationChanges[size_t(was)];
+    if (now >= 0) ++derived.nationChanges[size_t(now)];
+    if (!wasExact || !derived.exact[size_t(r)]) ++derived.inexactChanges;
     derived.safe[size_t(r)] = DerivedIndexes::kUnknown;
     if (size_t(r) < Territory.size())
         for (int32_t n : Territory[size_t(r)])
@@ -140,6 +151,9 @@ bool GameScript::DerivedIndexesInStep() const {
     DerivedIndexes fresh;
     Build(fresh, *this);
     if (!Same(derived, fresh, *this)) return false;
+    // Every walk that would be handed out again is the walk made afresh.
+    for (int32_t r = 0; r < derived.regionCount; ++r)
+        if (RememberedWalkOf(r) && derived.walks[size_t(r)].list != ConnectedRegionsAfresh(r)) return false;
     // Every remembered safety answer is the one asked afresh (under the empire it was taken for).
     if (!derived.built || derived.safeEmpireEmerging != empireEmerging || derived.safeEmpireColor != EmpireColor)
         return true;

@@ -53,6 +53,7 @@ struct DerivedIndexes {
     std::vector<uint8_t> exact;
     std::vector<int16_t> owner;
     std::vector<uint8_t> foreign;  // held by a nation that is not its native one
+    std::vector<int16_t> nativeNation;  // the nation of RegNativeColor (-1 for none)
     std::vector<uint8_t> rival;    // Rival as last noted by FindRivals
     std::vector<uint64_t> held;    // nation n holds region r: bit r % 64 of word n * words + r / 64
     std::array<int32_t, kNations> regions{}, rivalRegions{}, foreignRegions{}, foreignRivalRegions{};
@@ -63,6 +64,17 @@ struct DerivedIndexes {
     mutable std::vector<uint8_t> safe;
     mutable bool safeEmpireEmerging = false;
     mutable Color safeEmpireColor{};
+    // Territory walks of the computer nations as last made, by start region. A walk from an exact
+    // start held by nation k lists regions of k's colour only, so it holds while no region passes
+    // to or from k and no inexact tint (compared as reals) is written or replaced: the counts below.
+    std::array<uint64_t, kNations> nationChanges{};
+    uint64_t inexactChanges = 0;
+    struct RememberedWalk {
+        int32_t nation = -1;  // none remembered
+        uint64_t nationChanges = 0, inexactChanges = 0;
+        std::vector<int32_t> list;
+    };
+    std::vector<RememberedWalk> walks;
 };
 
 }  // namespace conquest

@@ -96,7 +96,8 @@ void GameScript::GrowArmies() {
         const bool nativeHeld = TintIs(r, RegNativeColor[i]);
         int32_t bonus = 1;
         if (nativeHeld) {
-            int32_t native = ColorToNationID(RegNativeColor[i]);
+            const int32_t native =
+                UseIndexes() && derived.distinctColors ? derived.nativeNation[i] : ColorToNationID(RegNativeColor[i]);
             if (native != kNoNation && MobilizationTokens[size_t(native)] >= 1) bonus = 2;
         }
         int32_t jackpot = JackpotArmyMultiplier(r, false);
@@ -118,11 +119,8 @@ void GameScript::PrintArmies() {
 }
 
 void GameScript::DetectGameOver() {
-    int32_t held = 0, notHeld = 0;
-    for (int32_t r = 0; r < RegN; ++r) {
-        if (TintIs(r, MyColor)) ++held;
-        else ++notHeld;
-    }
+    // The player's regions from the colour-to-nation counts (a scan where they cannot tell).
+    const int32_t held = RegionsOccupied(MyColor), notHeld = RegN - held;
     if (held == RegN) youWon = true;
     if (notHeld == RegN) youLost = true;
     if (youWon || youLost) gameOver = true;

@@ -360,7 +360,9 @@ public:
     void SendTroopsToAlly(int32_t FromRegion, int32_t ToRegion);
     // --- gathering (commands/Gathering.cpp)
     void AddRegionsToNeighboursList(int32_t targetRegion, int32_t initialRegion);
-    void PopulateConnectedRegionsList(int32_t targetRegion);
+    void PopulateConnectedRegionsList(int32_t targetRegion);  // the walk, or the one remembered (turn/MapIndex.h)
+    const std::vector<int32_t>* RememberedWalkOf(int32_t start) const;  // nullptr when none holds
+    std::vector<int32_t> ConnectedRegionsAfresh(int32_t start) const;  // the walk, neither marked nor remembered
     void GatherNearbyTroops(int32_t targetRegion);
     // --- strongholds (commands/Strongholds.cpp)
     void BuildStronghold(int32_t id);

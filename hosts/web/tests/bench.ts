@@ -242,9 +242,10 @@ try {
   const SIM = Number(process.env.SIM_TURNS ?? 300);
   const turn = await page.evaluate((turns) => {
     const c = (window as unknown as { conquest: Hooks }).conquest;
-    return [...c.core.f32(c.core.x.cq_bench_turns(1, turns, 0), 3)];
+    return [...c.core.f32(c.core.x.cq_bench_turns(1, turns, 0), 4)];
   }, SIM);
-  console.log(`end of turn in the browser: turns=${SIM} measured=${SIM >= 100 ? 100 : 1}-${Math.min(SIM, 300)} median_ms=${turn[0].toFixed(3)} p95_ms=${turn[1].toFixed(3)} max_ms=${turn[2].toFixed(3)}`);
+  // mean_ms: the measured turns timed in one reading of the page's coarse clock, divided by their number.
+  console.log(`end of turn in the browser: turns=${SIM} measured=${SIM >= 100 ? 100 : 1}-${Math.min(SIM, 300)} median_ms=${turn[0].toFixed(3)} mean_ms=${turn[3].toFixed(3)} p95_ms=${turn[1].toFixed(3)} max_ms=${turn[2].toFixed(3)}`);
 
   // The odds as the dispatch slider moves: a frame that sets a new slider value (so the odds are
   // worked out again) against a frame with nothing changed, on a battle next to Albania.

@@ -195,15 +195,21 @@ CQ_EXPORT(cq_bench_turns) const float* cq_bench_turns(uint32_t seed, int32_t tur
     if (!host.mapLoaded || turns <= 0) return host.scratch;
     SelfPlayGame self(host.map, seed, nation);
     std::vector<double> ms;
+    int64_t spanStart = 0, spanEnd = 0;  // the measured turns in one reading: the page's clock is coarse
+    const TurnTimes measured = SummariseTurns(std::vector<double>(size_t(turns), 0.0));
     for (int32_t t = 0; t < turns; ++t) {
         const int64_t start = host.clock.MonotonicMicros();
+        if (t + 1 == measured.first) spanStart = start;
         PlayTurn(self.g(), false);
-        ms.push_back(double(host.clock.MonotonicMicros() - start) / 1000.0);
+        const int64_t end = host.clock.MonotonicMicros();
+        if (t + 1 == measured.last) spanEnd = end;
+        ms.push_back(double(end - start) / 1000.0);
     }
     const TurnTimes times = SummariseTurns(ms);
     host.scratch[0] = float(times.medianMs);
     host.scratch[1] = float(times.p95Ms);
     host.scratch[2] = float(times.maxMs);
+    host.scratch[3] = float(double(spanEnd - spanStart) / 1000.0 / double(times.last - times.first + 1));
     return host.scratch;
 }
 
