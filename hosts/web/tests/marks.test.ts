@@ -138,6 +138,37 @@ describe("region marks", () => {
         assert.ok(near < 40, `target kind ${bit} (region ${r}) is outlined in ${colour}: nearest pixel ${near.toFixed(1)} away`);
       }
     }
+    // The player's land is ringed: just outside its frontier and coast the map is white (where no
+    // target's outline is drawn over it; without the ring hardly a pixel there is), while the
+    // borders between its own regions stay as they were.
+    const ring = await page.evaluate(() => {
+      const c = (window as unknown as { conquest: Hooks }).conquest;
+      const canvas = document.querySelector("canvas#map") as HTMLCanvasElement;
+      const dpr = canvas.width / canvas.clientWidth;
+      const d = canvas.getContext("2d")!.getImageData(0, 0, canvas.width, canvas.height).data;
+      const own = (x: number, y: number) => {
+        const r = c.regionAt(x, y, "mouse");
+        return r >= 0 && c.owner(r) === c.player();
+      };
+      let outside = 0, white = 0, inside = 0, insideWhite = 0;
+      for (let y = 80; y < canvas.clientHeight - 120; y += 2)
+        for (let x = 20; x < canvas.clientWidth - 20; x += 2) {
+          const i = 4 * (Math.round(y * dpr) * canvas.width + Math.round(x * dpr));
+          const isWhite = d[i] > 225 && d[i + 1] > 225 && d[i + 2] > 225;
+          const near = [[1.5, 0], [-1.5, 0], [0, 1.5], [0, -1.5]].filter(([dx, dy]) => own(x + dx, y + dy)).length;
+          if (!own(x, y) && near > 0) {
+            outside++;
+            if (isWhite) white++;
+          } else if (own(x, y) && near === 4 && c.regionAt(x, y, "mouse") !== c.regionAt(x + 3, y, "mouse") && own(x + 3, y)) {
+            inside++;
+            if (isWhite) insideWhite++;
+          }
+        }
+      return { outside, white, inside, insideWhite };
+    });
+    assert.ok(ring.outside > 50 && ring.white / ring.outside > 0.3, `the frontier is ringed in white: ${JSON.stringify(ring)}`);
+    assert.ok(ring.inside > 0 && ring.insideWhite / ring.inside < 0.2, `borders inside the player's land are not: ${JSON.stringify(ring)}`);
+
     // The outlines move: two frames apart the map differs.
     const sum = () => page.evaluate(() => {
       const c = document.querySelector("canvas#map") as HTMLCanvasElement;
