@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "Host.h"
 #include "content/MapAssetFormat.h"
 #include "content/MapCheck.h"
@@ -27,14 +28,6 @@
 using namespace conquest;
 
 namespace {
-
-#define CHECK(cond)                                                                \
-    do {                                                                           \
-        if (!(cond)) {                                                             \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
-            std::abort();                                                          \
-        }                                                                          \
-    } while (0)
 
 MapData* world = nullptr;         // the committed map, for the edit mode
 std::vector<uint8_t> worldBytes;  // its asset image

@@ -18,20 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "Host.h"
 #include "platform/RecordPreferences.h"
 
 using namespace conquest;
 
 namespace {
-
-#define CHECK(cond)                                                          \
-    do {                                                                     \
-        if (!(cond)) {                                                       \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
-            std::abort();                                                    \
-        }                                                                    \
-    } while (0)
 
 class FuzzStore : public MemoryPreferenceStore {
 public:

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "content/ContentBuilder.h"
+
 namespace conquest {
 
 namespace {
@@ -23,32 +25,14 @@ const char kKeyHelpText[] =
 
 const Tint kPanelTint{0.08f, 0.1f, 0.14f, 0.94f};
 
-DisplayObject& Add(DisplayTree& tree, const char* name, ObjId parent, Vec3 position, Vec2 size) {
-    DisplayObject& o = tree[tree.Create(name, parent)];
-    o.SetLocalPosition(position);
-    o.SetSize(size);
-    return o;
-}
-
-DisplayObject& Text(DisplayTree& tree, const char* name, ObjId parent, const std::string& text, Vec3 position, Vec2 size) {
-    DisplayObject& o = Add(tree, name, parent, position, size);
-    o.text = std::make_unique<TextComp>();
-    o.text->text = text;
-    return o;
-}
+using build::Add;
+using build::Button;
+using build::Text;
 
 DisplayObject& Panel(DisplayTree& tree, const char* name, ObjId parent, Vec3 position, Vec2 size) {
     DisplayObject& o = Add(tree, name, parent, position, size);
     o.image = std::make_unique<ImageComp>();
     o.image->tint = kPanelTint;
-    return o;
-}
-
-DisplayObject& Button(DisplayTree& tree, const char* name, ObjId parent, const std::string& caption, Vec3 position, Vec2 size) {
-    DisplayObject& o = Add(tree, name, parent, position, size);
-    o.image = std::make_unique<ImageComp>();
-    o.button = std::make_unique<ButtonComp>();
-    Text(tree, "Text", o.Id(), caption, {}, size);
     return o;
 }
 

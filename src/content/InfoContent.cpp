@@ -3,41 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "content/ContentBuilder.h"
+
 namespace conquest {
 
 namespace {
 
-DisplayObject& Add(DisplayTree& tree, const std::string& name, ObjId parent, Vec3 position, Vec2 size) {
-    DisplayObject& o = tree[tree.Create(name, parent)];
-    o.SetLocalPosition(position);
-    o.SetSize(size);
-    return o;
-}
-
-DisplayObject& Text(DisplayTree& tree, const std::string& name, ObjId parent, const std::string& text, Vec3 position,
-                    Vec2 size) {
-    DisplayObject& o = Add(tree, name, parent, position, size);
-    o.text = std::make_unique<TextComp>();
-    o.text->text = text;
-    o.text->color = Tint{1, 1, 1, 1};
-    return o;
-}
-
-DisplayObject& Image(DisplayTree& tree, const std::string& name, ObjId parent, Vec3 position, Vec2 size, Tint tint) {
-    DisplayObject& o = Add(tree, name, parent, position, size);
-    o.image = std::make_unique<ImageComp>();
-    o.image->tint = tint;
-    return o;
-}
-
-DisplayObject& Button(DisplayTree& tree, const std::string& name, ObjId parent, const std::string& caption,
-                      Vec3 position, Vec2 size) {
-    DisplayObject& o = Add(tree, name, parent, position, size);
-    o.image = std::make_unique<ImageComp>();
-    o.button = std::make_unique<ButtonComp>();
-    Text(tree, "Text", o.Id(), caption, {}, size);
-    return o;
-}
+using build::Add;
+using build::Button;
+using build::Image;
+using build::Text;
 
 // A line chart: one polyline per line in the chart's own units (origin at its centre), a legend
 // label per line, and the axis captions.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/AccessContent.h"
+#include "content/ContentBuilder.h"
 #include "content/InfoContent.h"
 #include "content/ReportContent.h"
 #include "content/TutorialContent.h"
@@ -11,36 +12,24 @@ namespace conquest {
 
 namespace {
 
+// The content builder's pieces with the tree at hand.
 struct Builder {
     DisplayTree& tree;
 
     DisplayObject& Add(const std::string& name, ObjId parent, Vec3 position = {}, Vec2 size = {}) {
-        DisplayObject& o = tree[tree.Create(name, parent)];
-        o.SetLocalPosition(position);
-        o.SetSize(size);
-        return o;
+        return build::Add(tree, name, parent, position, size);
     }
     DisplayObject& Image(const std::string& name, ObjId parent, Vec3 position, Vec2 size, Tint tint = {}) {
-        DisplayObject& o = Add(name, parent, position, size);
-        o.image = std::make_unique<ImageComp>();
-        o.image->tint = tint;
-        return o;
+        return build::Image(tree, name, parent, position, size, tint);
     }
     DisplayObject& Text(const std::string& name, ObjId parent, const std::string& text, Vec3 position = {},
                         Vec2 size = {}) {
-        DisplayObject& o = Add(name, parent, position, size);
-        o.text = std::make_unique<TextComp>();
-        o.text->text = text;
-        return o;
+        return build::Text(tree, name, parent, text, position, size);
     }
     // A button with its caption label "Text".
     DisplayObject& Button(const std::string& name, ObjId parent, const std::string& caption, Vec3 position,
                           Vec2 size) {
-        DisplayObject& o = Add(name, parent, position, size);
-        o.image = std::make_unique<ImageComp>();
-        o.button = std::make_unique<ButtonComp>();
-        Text("Text", o.Id(), caption, {}, size);
-        return o;
+        return build::Button(tree, name, parent, caption, position, size);
     }
 };
 

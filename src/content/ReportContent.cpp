@@ -2,34 +2,15 @@
 
 #include <string>
 
+#include "content/ContentBuilder.h"
+
 namespace conquest {
 
 namespace {
 
-DisplayObject& Add(DisplayTree& tree, const std::string& name, ObjId parent, Vec3 position, Vec2 size) {
-    DisplayObject& o = tree[tree.Create(name, parent)];
-    o.SetLocalPosition(position);
-    o.SetSize(size);
-    return o;
-}
-
-DisplayObject& Text(DisplayTree& tree, const std::string& name, ObjId parent, const std::string& text, Vec3 position,
-                    Vec2 size) {
-    DisplayObject& o = Add(tree, name, parent, position, size);
-    o.text = std::make_unique<TextComp>();
-    o.text->text = text;
-    o.text->color = Tint{1, 1, 1, 1};
-    return o;
-}
-
-DisplayObject& Button(DisplayTree& tree, const std::string& name, ObjId parent, const std::string& caption,
-                      Vec3 position, Vec2 size) {
-    DisplayObject& o = Add(tree, name, parent, position, size);
-    o.image = std::make_unique<ImageComp>();
-    o.button = std::make_unique<ButtonComp>();
-    Text(tree, "Text", o.Id(), caption, {}, size);
-    return o;
-}
+using build::Add;
+using build::Button;
+using build::Text;
 
 constexpr float kWidth = 1000, kLine = 44;
 

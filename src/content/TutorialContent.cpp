@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "content/ContentBuilder.h"
+
 namespace conquest {
 
 namespace {
@@ -43,29 +45,9 @@ Box Bounds(const std::vector<Vec2>& points) {
     return {{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2}, {hi.x - lo.x, hi.y - lo.y}};
 }
 
-DisplayObject& Add(DisplayTree& tree, const std::string& name, ObjId parent, Vec3 position, Vec2 size) {
-    DisplayObject& o = tree[tree.Create(name, parent)];
-    o.SetLocalPosition(position);
-    o.SetSize(size);
-    return o;
-}
-
-DisplayObject& Label(DisplayTree& tree, const std::string& name, ObjId parent, const std::string& text, Vec3 position,
-                     Vec2 size) {
-    DisplayObject& o = Add(tree, name, parent, position, size);
-    o.text = std::make_unique<TextComp>();
-    o.text->text = text;
-    return o;
-}
-
-DisplayObject& Button(DisplayTree& tree, const std::string& name, ObjId parent, const std::string& caption,
-                      Vec3 position, Vec2 size) {
-    DisplayObject& o = Add(tree, name, parent, position, size);
-    o.image = std::make_unique<ImageComp>();
-    o.button = std::make_unique<ButtonComp>();
-    Label(tree, "Text", o.Id(), caption, {}, size);
-    return o;
-}
+using build::Add;
+using build::Button;
+using build::Text;
 
 const char* const kRegionNames[] = {"Region01", "Region02", "Region03"};
 
@@ -96,12 +78,12 @@ void BuildTutorial(DisplayTree& tree, SpriteStore& sprites) {
         image.image = std::make_unique<ImageComp>();
         image.image->sprite = sprites.Register(std::string("Tutorial/") + kRegionNames[i], -1, -1, true);
         Vec2 label = kLabels[i] - box.center;
-        Label(tree, "ArmyText", image.Id(), "0", {label.x, label.y, -1}, {140, 60});
+        Text(tree, "ArmyText", image.Id(), "0", {label.x, label.y, -1}, {140, 60});
         DisplayObject& tap = Add(tree, "Button", image.Id(), {}, box.size);
         tap.button = std::make_unique<ButtonComp>();
     }
 
-    Label(tree, "StepText", root, "", {0, -190, 0}, {1500, 230});
+    Text(tree, "StepText", root, "", {0, -190, 0}, {1500, 230});
     Button(tree, "NextButton", root, "Next ->", {0, -420, 0}, {340, 100});
     Button(tree, "NextTurnButton", root, "Next Turn", {800, -470, 0}, {280, 100});
     Button(tree, "EndTutorialButton", root, "End Tutorial", {790, 480, 0}, {300, 80});
