@@ -3,12 +3,15 @@
 // frame.
 import type { LabelAtlas } from "./labelAtlas";
 
-// The army changes a turn most often brings, likeliest first.
+// The army changes a turn most often brings, likeliest first, after the region's own last change
+// and its neighbours (a region's growth changes little from turn to turn).
 const AHEAD = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1, -2, 13, 14, 15, 16, -3, -4, -5, 17, 18, 19, 20];
+const OWN = [0, 1, -1, 2, -2]; // around the last change
+const ROUNDS = OWN.length + AHEAD.length;
 
 export class LabelsAhead {
   private readonly seen: string[]; // the text each region's likely next pictures were made for
-  private readonly todo = new Map<number, [number, number, number, string]>(); // region -> army, size step, dpr, colour
+  private readonly todo = new Map<number, [number, number, number, string, number]>(); // region -> army, size step, dpr, colour, last change
   private list: number[] | null = null; // its regions, in order
   private at = 0; // next index into AHEAD, and into list
   private i = 0;
@@ -22,11 +25,13 @@ export class LabelsAhead {
   // A label drawn this frame; a number not seen before starts over from the likeliest change
   // (pictures already made are found at once).
   drawn(r: number, text: string, step: number, dpr: number, color: string): void {
-    if (this.seen[r] === text) return;
+    const last = this.seen[r];
+    if (last === text) return;
     this.seen[r] = text;
     const n = Number(text);
     if (!/^\d+$/.test(text) || !Number.isSafeInteger(n)) return;
-    this.todo.set(r, [n, step, dpr, color]);
+    const was = /^\d+$/.test(last) ? Number(last) : n + 1;
+    this.todo.set(r, [n, step, dpr, color, n - was]);
     this.list = null;
     this.at = this.i = this.area = 0;
     this.kick();
@@ -49,9 +54,9 @@ export class LabelsAhead {
   private make(): void {
     const until = performance.now() + 4, half = this.atlas.capacity / 2;
     const list = (this.list ??= [...this.todo.keys()]);
-    while (this.at < AHEAD.length && this.area <= half) {
-      const [n, step, dpr, color] = this.todo.get(list[this.i])!;
-      const v = n + AHEAD[this.at];
+    while (this.at < ROUNDS && this.area <= half) {
+      const [n, step, dpr, color, change] = this.todo.get(list[this.i])!;
+      const v = n + (this.at < OWN.length ? change + OWN[this.at] : AHEAD[this.at - OWN.length]);
       if (++this.i >= list.length) {
         this.i = 0;
         this.at++;
@@ -64,7 +69,7 @@ export class LabelsAhead {
       if (performance.now() > until) break;
     }
     this.atlas.settle();
-    if (this.at >= AHEAD.length || this.area > half) {
+    if (this.at >= ROUNDS || this.area > half) {
       this.todo.clear(); // done until the next new number
       this.list = null;
     }

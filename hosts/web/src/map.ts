@@ -95,6 +95,7 @@ export class MapView {
   private readonly atlas = new LabelAtlas(1024, 8);
   private readonly ahead: LabelsAhead;
   private labelProbe: CanvasRenderingContext2D | null = null;
+  private probePx = 0;
   private textStyle = ""; // the font and colours drawLabelText last set, in this frame
   private readonly mapW: number;
   private readonly mapH: number;
@@ -543,8 +544,12 @@ export class MapView {
       d.top = y0 + dy;
       this.ahead.drawn(r, text, step, v.dpr, this.labelColor[r]);
     }
-    // Drawn after all are placed: pictures made this frame are drawn into the atlas first, and
-    // the atlas read once, not once per new picture.
+    // Pictures missing are drawn into the atlas first, all of them, so that the atlas is read
+    // once and not once per new picture; a label too big for it is drawn as text.
+    for (let i = 0; i < nDraw; i++) {
+      const d = this.toDraw[i], r = this.drawnLabel[i];
+      if (!d.img) d.img = this.atlas.make(`${this.labelText[r]}|${this.labelColor[r]}|${d.step}|${v.dpr}`, this.labelText[r], this.labelColor[r], d.step, v.dpr) ?? null;
+    }
     for (let i = 0; i < nDraw; i++) {
       const d = this.toDraw[i], r = this.drawnLabel[i];
       if (d.img) copyCell(ctx, d.img, d.sx - d.w / 2, d.sy - d.h / 2, d.w, d.h);
@@ -660,16 +665,16 @@ export class MapView {
   }
 
   // A troop label drawn once per text, colour and size step into the atlas, then only copied:
-  // drawing outlined text for hundreds of labels every frame is what made panning slow. Only a
-  // label too big for the atlas is drawn as text (drawLabelText), its size measured here.
+  // drawing outlined text for hundreds of labels every frame is what made panning slow. A picture
+  // not made yet is only measured here (crowding may hide the label) and made before the labels
+  // are drawn.
   private label(text: string, color: string, cssPx: number, dpr: number): Cell | { w: number; h: number } {
-    const key = `${text}|${color}|${cssPx}|${dpr}`;
-    const c = this.atlas.get(key) ?? this.atlas.make(key, text, color, cssPx, dpr);
+    const c = this.atlas.get(`${text}|${color}|${cssPx}|${dpr}`);
     if (c) return c;
     const px = Math.round(cssPx * dpr), pad = Math.ceil(px * 0.3);
     const g = (this.labelProbe ??= document.createElement("canvas").getContext("2d"));
     if (!g) return { w: 0, h: 0 };
-    g.font = labelFont(px);
+    if (this.probePx !== px) g.font = labelFont((this.probePx = px)); // parsing a font is dear
     return { w: Math.ceil(g.measureText(text).width) + 2 * pad, h: px + 2 * pad };
   }
 
