@@ -140,7 +140,8 @@ export class Core {
     this.x = instance.exports as unknown as CoreExports;
   }
 
-  static async instantiate(bytes: BufferSource, wasi: Wasi, storeRecord: (record: string) => boolean): Promise<Core> {
+  // From a response the module is compiled while it downloads, off the page's thread.
+  static async instantiate(source: BufferSource | Response, wasi: Wasi, storeRecord: (record: string) => boolean): Promise<Core> {
     let core: Core | null = null;
     const imports: WebAssembly.Imports = {
       wasi_snapshot_preview1: wasi.imports as unknown as WebAssembly.ModuleImports,
@@ -148,7 +149,12 @@ export class Core {
         store_record: (ptr: number, len: number): number => (core && storeRecord(core.readString(ptr, len)) ? 1 : 0),
       },
     };
-    const { instance } = await WebAssembly.instantiate(bytes, imports);
+    const { instance } =
+      source instanceof Response
+        ? typeof WebAssembly.instantiateStreaming === "function"
+          ? await WebAssembly.instantiateStreaming(source, imports)
+          : await WebAssembly.instantiate(await source.arrayBuffer(), imports)
+        : await WebAssembly.instantiate(source, imports);
     core = new Core(instance);
     wasi.memory = core.x.memory;
     core.x._initialize();

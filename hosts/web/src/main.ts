@@ -10,6 +10,7 @@ import { MapInput } from "./input";
 import { MapView, type View } from "./map";
 import { SavedGameStorage } from "./savedGame";
 import { ReportFlash } from "./report";
+import { afterPaint, runSliced, yieldToPage } from "./slices";
 import { UiMirror } from "./ui";
 import { Wasi } from "./wasi";
 
@@ -31,6 +32,25 @@ function logLine(line: string): void {
 function setProgress(fraction: number, label: string): void {
   $("progress-fill").style.setProperty("--p", String(Math.max(0, Math.min(1, fraction))));
   $("progress-label").textContent = label;
+}
+
+// The module's response, counting its bytes as they arrive (it is compiled from the stream).
+async function fetchModule(url: string, onBytes: (n: number, total: number) => void): Promise<Response> {
+  const res = await fetch(url);
+  if (!res.ok) throw new Error(`${url}: ${res.status} ${res.statusText}`);
+  const total = Number(res.headers.get("Content-Length") ?? 0);
+  if (!res.body) return res;
+  let n = 0;
+  const counted = res.body.pipeThrough(
+    new TransformStream<Uint8Array, Uint8Array>({
+      transform(chunk, out) {
+        n += chunk.length;
+        onBytes(n, total);
+        out.enqueue(chunk);
+      },
+    }),
+  );
+  return new Response(counted, { headers: { "Content-Type": "application/wasm" } });
 }
 
 // Fetches with progress; `optional` turns a missing file (404) into null.
@@ -61,6 +81,9 @@ async function fetchBytes(url: string, onBytes: (n: number, total: number) => vo
   return out;
 }
 
+// Start-up steps as marks in the browser's performance timeline (and its traces).
+const mark = (step: string) => performance.mark(`conquest: ${step}`);
+
 function seedFromUrl(): number {
   const s = new URLSearchParams(location.search).get("seed");
   if (s !== null && /^\d{1,9}$/.test(s)) return Number(s);
@@ -72,36 +95,59 @@ async function boot(): Promise<void> {
   document.documentElement.classList.toggle("touch", touch);
   let wasmBytes = 0, mapBytes = 0, wasmTotal = 1, mapTotal = 1;
   const report = () => setProgress((wasmBytes + mapBytes) / Math.max(1, wasmTotal + mapTotal), "Loading the world…");
-  const [wasm, mapAsset] = await Promise.all([
-    fetchBytes("conquest.wasm", (n, t) => ((wasmBytes = n), (wasmTotal = t || n), report())),
+  const wasi = new Wasi((line) => logLine(line));
+  const storage = new SavedGameStorage(logLine);
+  const [core, mapAsset] = await Promise.all([
+    fetchModule("conquest.wasm", (n, t) => ((wasmBytes = n), (wasmTotal = t || n), report())).then((res) =>
+      Core.instantiate(res, wasi, (record) => storage.write(record)),
+    ),
     fetchBytes("content/world.map", (n, t) => ((mapBytes = n), (mapTotal = t || n), report()), true),
   ]);
   setProgress(0.95, "Starting…");
-
-  const wasi = new Wasi((line) => logLine(line));
-  if (!wasm) throw new Error("conquest.wasm is missing");
-  const storage = new SavedGameStorage(logLine);
-  const core = await Core.instantiate(wasm, wasi, (record) => storage.write(record));
   const x = core.x;
+  mark("fetched");
 
+  // Each step of the start-up is a task of its own, the long ones in slices (see slices.ts).
+  await yieldToPage();
   const mapStatus = mapAsset ? core.withBytes(mapAsset, (p, l) => x.cq_load_map(p, l)) : x.cq_load_map(0, 0);
   if (mapStatus < 0) throw new Error(`the world map is damaged: ${core.str(x.cq_error())}`);
+  mark("map loaded");
 
+  await yieldToPage();
   const stored = storage.read();
   if (stored !== null && !core.withString(stored, (p, l) => x.cq_prefs_parse(p, l))) storage.setAside(stored, core.str(x.cq_error()));
 
   const canvas = $<HTMLCanvasElement>("map");
   const cssW = () => window.innerWidth, cssH = () => window.innerHeight;
   const seed = seedFromUrl();
+  await yieldToPage();
   if (!x.cq_create(seed >>> 0, 0, cssW(), cssH(), touch ? 1 : 0, -new Date().getTimezoneOffset()))
     throw new Error("the core could not be created");
+  mark("created");
+  await yieldToPage();
   x.cq_start();
+  mark("started");
   if (stored !== null && !storage.holding && x.cq_saved_game_damaged()) storage.setAside(stored, "its saved game is out of range");
   if (storage.holding) x.cq_report_damaged_save();
 
+  // The mirror and the map are built from the display tree as it is now: the changes so far
+  // would only tell them again what they read.
+  x.cq_take_changes();
+  x.cq_take_sprite_events();
+
+  // The interface first, so the menu shows while the map is still being read; it takes no
+  // input until the map is there too.
+  const ui = new UiMirror(core, $("ui"), (s) => core.str(x.cq_sprite_path(s)));
+  ui.layer.inert = true;
+  await runSliced(ui.mirrorSteps());
+  $("loading").hidden = true;
+  mark("interface built");
+  await afterPaint();
+
   useCore(core.x);
   const map = new MapView(core, canvas);
-  const ui = new UiMirror(core, $("ui"), (s) => core.str(x.cq_sprite_path(s)));
+  await runSliced(map.startSteps());
+  mark("map read");
   // Regions that changed hands flash, unless the player asked for reduced motion.
   const reportFlash = new ReportFlash(core, { flashRegions: (r, ms) => (access.reducedMotion ? undefined : map.flashRegions(r, ms)) });
   const view = (): View => {
@@ -219,8 +265,9 @@ async function boot(): Promise<void> {
     }
     requestAnimationFrame(tick);
   };
+  ui.layer.inert = false;
   pump();
-  $("loading").hidden = true;
+  mark("first frame");
   window.conquestReadyAt = performance.now();
   document.body.classList.add("ready");
   requestAnimationFrame((now) => {

@@ -10,6 +10,7 @@ import { LabelPriority, MIN_LABEL_PX } from "./labels";
 import { layerSource, PageLayers, type Init, type Layer, type LayerSource } from "./layer";
 import { ringsPath, SEA, type LayerPlace, type LayerTables } from "./layerDraw";
 import { MARK_TARGET, drawBadge, drawFrameMarks, layerMarksDiffer } from "./marks";
+import { runAll } from "./slices";
 
 const LAYER_MARGIN = 1.6; // the layer bitmap's size against the screen's
 const LEAD_S = 0.15; // how far ahead of a moving camera the next layer is centred, in seconds
@@ -56,8 +57,8 @@ export class MapView {
   private readonly labelY: Float32Array;
   private readonly labelSize: Float32Array; // world units
   private readonly regionActive: Uint8Array;
-  private readonly labelOrder: Int32Array; // biggest labels first, so they win where labels crowd
-  private readonly labelPriority: LabelPriority;
+  private labelOrder!: Int32Array; // biggest labels first, so they win where labels crowd
+  private labelPriority!: LabelPriority;
   private readonly placed: Float32Array; // screen boxes of the labels drawn this frame
   private readonly grid = new Map<number, number[]>(); // screen cell -> indices into placed
   private placedCount = 0;
@@ -80,11 +81,11 @@ export class MapView {
   private colourBlindOn = false;
   private tables: LayerTables;
   private tablesDirty = true;
-  private source: LayerSource;
+  private source!: LayerSource;
   private layer: Layer | null = null; // the newest region layer
   private backdrop: Layer | null = null; // the whole world, coarser
   private backdropVersion = -1; // of the tables the backdrop was asked with
-  private readonly init: Init;
+  private init!: Init;
   private readonly mapX: number;
   private readonly mapY: number;
   private prev = { x: 0, y: 0, t: -1 }; // the camera at the last drawn frame
@@ -107,6 +108,8 @@ export class MapView {
   private flashFrom = 0;
   private flashUntil = 0;
 
+  // What needs every region (their shapes, labels, the layer source's outlines) is read by
+  // startSteps(), piecewise, before the first draw.
   constructor(private readonly core: Core, private readonly canvas: HTMLCanvasElement) {
     const x = core.x;
     this.mapRootId = core.find("Canvas/Map");
@@ -125,8 +128,25 @@ export class MapView {
     this.regionActive = new Uint8Array(n).fill(1);
     this.detail = new Uint8Array(n);
     this.marks = new Uint8Array(n);
+    this.placed = new Float32Array(4 * n);
+    this.drawnLabel = new Int32Array(n);
+    this.toDraw = Array.from({ length: n }, () => ({ img: null, sx: 0, sy: 0, w: 0, h: 0, step: 0, scale: 0, top: 0 }));
+    this.hiddenLabel = new Int32Array(n);
+    this.hiddenBox = new Float32Array(4 * n);
+    const b = core.f32(x.cq_map_bounds(), 4);
+    this.mapX = b[0];
+    this.mapY = b[1];
+    this.mapW = b[2];
+    this.mapH = b[3];
+    this.tables = { tint: this.tintCss, active: this.regionActive, detail: this.detail, marks: this.marks, colourBlind: false, version: 0 };
+  }
+
+  // One region a step, then the layer source and its outlines.
+  *startSteps(): Generator<void> {
+    const core = this.core, x = core.x, n = this.regionCount;
     const buttons = core.find("Canvas/Buttons");
     for (let r = 0; r < n; r++) {
+      yield;
       const img = x.cq_child(this.mapRootId, r);
       this.imageId[r] = img;
       this.regionOf.set(img, r);
@@ -154,22 +174,15 @@ export class MapView {
       this.readLabel(r);
       this.readTowers(r);
     }
+    yield;
     this.readLine();
     const area = (r: number) => (this.shapes[r].maxX - this.shapes[r].minX) * (this.shapes[r].maxY - this.shapes[r].minY);
     this.labelOrder = Int32Array.from({ length: n }, (_, r) => r).sort(
       (a, b) => this.labelSize[b] - this.labelSize[a] || area(b) - area(a) || a - b,
     );
     this.labelPriority = new LabelPriority(this.labelOrder);
-    this.placed = new Float32Array(4 * n);
-    this.drawnLabel = new Int32Array(n);
-    this.toDraw = Array.from({ length: n }, () => ({ img: null, sx: 0, sy: 0, w: 0, h: 0, step: 0, scale: 0, top: 0 }));
-    this.hiddenLabel = new Int32Array(n);
-    this.hiddenBox = new Float32Array(4 * n);
-    const b = core.f32(x.cq_map_bounds(), 4);
-    this.mapX = b[0];
-    this.mapY = b[1];
-    this.mapW = b[2];
-    this.mapH = b[3];
+    yield;
+    const b = [this.mapX, this.mapY, this.mapW, this.mapH];
     // Straits and crossings: a link over water joins the two troop labels.
     const seg: number[] = [];
     const links = core.i32(x.cq_sea_links(), x.cq_sea_link_count() * 2).slice();
@@ -189,8 +202,8 @@ export class MapView {
     const box = new Float32Array(4 * n);
     this.shapes.forEach((sh, r) => box.set([sh.minX, sh.minY, sh.maxX, sh.maxY], 4 * r));
     this.init = { regionCount: n, mapW: this.mapW, mapH: this.mapH, box, seaLinks: Float32Array.from(seg) };
-    this.tables = { tint: this.tintCss, active: this.regionActive, detail: this.detail, marks: this.marks, colourBlind: false, version: 0 };
     this.source = this.startSource();
+    yield* this.sendOutlines(this.source);
     // Sprites already loaded before the first frame.
     for (let s = 0; s < x.cq_sprite_count(); s++) if (x.cq_sprite_loaded(s)) this.spriteEvent(s, true);
   }
@@ -210,14 +223,16 @@ export class MapView {
       this.layer = this.backdrop = null;
       this.backdropVersion = -1;
       this.tablesDirty = true;
-      this.sendOutlines(this.source);
+      runAll(this.sendOutlines(this.source));
     });
-    this.sendOutlines(src);
     return src;
   }
-  private sendOutlines(src: LayerSource): void {
+  private *sendOutlines(src: LayerSource): Generator<void> {
     for (const d of [0, 1]) this.sendOutline(src, -1, d);
-    for (let r = 0; r < this.regionCount; r++) this.sendOutline(src, r, 0);
+    for (let r = 0; r < this.regionCount; r++) {
+      yield;
+      this.sendOutline(src, r, 0);
+    }
     for (let r = 0; r < this.regionCount; r++) if (this.detail[r]) this.sendOutline(src, r, this.detail[r]);
   }
   private sendOutline(src: LayerSource, region: number, detail: number): void {

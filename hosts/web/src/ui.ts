@@ -5,6 +5,7 @@
 import { drawLine } from "./chart";
 import { C_BUTTON, C_DROPDOWN, C_IMAGE, C_LINE, C_SLIDER, C_TEXT, C_TOGGLE, CH_ACTIVE, CH_CHILDREN, CH_CREATED, CH_DESTROYED,
   CH_FILL, CH_INTERACTABLE, CH_LINE, CH_OPTIONS, CH_PICTURE, CH_RECT, CH_TEXT, CH_TINT, CH_VALUE, Core, cssColor } from "./core";
+import { runAll } from "./slices";
 import { INFO_PATHS } from "./standings";
 
 // Laid out by the stylesheet rather than by rect.
@@ -46,14 +47,18 @@ export class UiMirror {
   private readonly known = new Set<number>();
   readonly layer: HTMLElement;
 
+  // The interface is built by mirrorSteps(), piecewise, so that start-up never blocks for long.
   constructor(private readonly core: Core, host: HTMLElement, private readonly pictureName: (sprite: number) => string) {
     this.layer = host;
-    for (const root of core.roots()) {
-      const name = core.name(root);
-      if (NOT_MIRRORED.has(name)) continue;
-      const e = this.build(root, null);
+  }
+
+  // Builds the mirror of every root, one element a step; each root joins the page whole.
+  *mirrorSteps(): Generator<void> {
+    for (const root of this.core.roots()) {
+      if (NOT_MIRRORED.has(this.core.name(root))) continue;
+      const e = yield* this.buildSteps(root, null);
       e.classList.add("root");
-      host.append(e);
+      this.layer.append(e);
     }
     this.fit();
   }
@@ -69,6 +74,10 @@ export class UiMirror {
   }
 
   private build(id: number, parent: HTMLElement | null): HTMLElement {
+    return runAll(this.buildSteps(id, parent));
+  }
+
+  private *buildSteps(id: number, parent: HTMLElement | null): Generator<void, HTMLElement> {
     const core = this.core, x = core.x;
     const comps = x.cq_components(id);
     const path = core.path(id);
@@ -134,7 +143,10 @@ export class UiMirror {
     if (parent && !parent.classList.contains("root") && parent.classList.contains("free")) e.classList.add("free");
     this.el.set(id, e);
     this.applyAll(id);
-    for (const c of core.children(id)) e.append(this.build(c, e));
+    for (const c of core.children(id)) {
+      yield;
+      e.append(yield* this.buildSteps(c, e));
+    }
     if (e instanceof HTMLButtonElement) this.labelButton(e, id);
     return e;
   }

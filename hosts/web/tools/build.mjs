@@ -49,6 +49,11 @@ await esbuild.build({
 });
 
 fs.cpSync(path.join(web, "static"), dist, { recursive: true });
+// Without a map the page starts on the stand-in: nothing to fetch early.
+if (!fs.existsSync(worldMap)) {
+  const page = path.join(dist, "index.html");
+  fs.writeFileSync(page, fs.readFileSync(page, "utf8").replace(/<link rel="preload" href="content\/world\.map"[^>]*>\n/, ""));
+}
 writeIcons(path.join(dist, "icons"));
 
 const wasmOut = path.join(dist, "conquest.wasm");

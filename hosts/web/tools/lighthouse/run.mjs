@@ -1,7 +1,8 @@
 // Lighthouse on the built page in its default mobile emulation (performance only), with Debian's
-// Chromium: prints the score, the paints, the blocking time and the page's long tasks. RUNS=N
-// repeats it, DIST=dir measures another build. Not part of the tests: its figures move with the
-// machine's load.
+// Chromium: prints the score, the paints, the largest paint's element, the blocking time and the
+// page's long tasks. RUNS=N repeats it, DIST=dir measures another build, JSON=prefix keeps each
+// run's report as prefix.N.json. Not part of the tests: its figures move with the machine's load.
+import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import * as chromeLauncher from "chrome-launcher";
@@ -27,6 +28,9 @@ try {
           `FCP ${a("first-contentful-paint").displayValue}, LCP ${a("largest-contentful-paint").displayValue}, ` +
           `TBT ${a("total-blocking-time").displayValue}, SI ${a("speed-index").displayValue}, CLS ${a("cumulative-layout-shift").displayValue}`,
       );
+      const lcp = a("largest-contentful-paint-element")?.details?.items?.[0]?.items?.[0]?.node;
+      if (lcp) console.log(`  largest paint: ${lcp.nodeLabel ?? "?"} (${lcp.selector ?? "?"})`);
+      if (process.env.JSON) fs.writeFileSync(`${process.env.JSON}.${i + 1}.json`, JSON.stringify(lhr));
       console.log(`  long tasks (over 50 ms, as Lighthouse counts them, its CPU slowed 4x): ${tasks.length ? tasks.join("; ") : "none"}`);
     } finally {
       chrome.kill();

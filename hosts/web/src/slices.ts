@@ -1,0 +1,51 @@
+// Start-up work in short slices: a phone's CPU is several times slower than a desktop's, and a
+// long stretch of script keeps it from painting or answering a touch. Work written as a generator
+// runs until its slice of real time is used, then the page gets the thread back for a moment.
+export const SLICE_MS = 8;
+
+// Back to the browser's event loop (a new task, so it may paint and handle input first).
+export function yieldToPage(): Promise<void> {
+  return new Promise((resolve) => {
+    const ch = new MessageChannel();
+    ch.port1.onmessage = () => {
+      ch.port1.close();
+      resolve();
+    };
+    ch.port2.postMessage(null);
+  });
+}
+
+// After the next paint: what was just put on the page is on screen. A page out of sight paints
+// nothing, so it goes on after a moment anyway.
+export function afterPaint(): Promise<void> {
+  return new Promise((resolve) => {
+    const timer = setTimeout(resolve, 100);
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        clearTimeout(timer);
+        resolve();
+      }, 0),
+    );
+  });
+}
+
+// Runs the steps to the end, yielding to the page whenever a slice is used up.
+export async function runSliced<T>(steps: Generator<unknown, T>, sliceMs = SLICE_MS): Promise<T> {
+  let until = performance.now() + sliceMs;
+  for (;;) {
+    const r = steps.next();
+    if (r.done) return r.value;
+    if (performance.now() >= until) {
+      await yieldToPage();
+      until = performance.now() + sliceMs;
+    }
+  }
+}
+
+// Runs the steps to the end at once (where nothing waits on the page).
+export function runAll<T>(steps: Generator<unknown, T>): T {
+  for (;;) {
+    const r = steps.next();
+    if (r.done) return r.value;
+  }
+}

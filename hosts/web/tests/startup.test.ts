@@ -1,0 +1,48 @@
+// Start-up in steps: the module and the map are each fetched once (the page's early fetch is the
+// one the script uses), the menu is on screen before the map is read and takes no input until
+// the game is ready.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { openGame, start, type Session } from "./harness";
+
+let s: Session;
+before(async () => {
+  s = await start();
+});
+after(async () => {
+  await s.close();
+});
+
+test("each start-up file is fetched once, and the menu shows before the map is read, inert until ready", async () => {
+  const page = await s.newPage({ width: 390, height: 844, touch: true });
+  const fetched = new Map<string, number>();
+  page.on("request", (r) => {
+    const p = new URL(r.url()).pathname;
+    fetched.set(p, (fetched.get(p) ?? 0) + 1);
+  });
+  // Seen at the first paint of the menu: whether the map had been read yet, and whether the menu took input.
+  await page.addInitScript(() => {
+    const w = window as unknown as { menuSeen?: { mapRead: boolean; inert: boolean } };
+    new MutationObserver((_, obs) => {
+      const loading = document.getElementById("loading");
+      if (!loading?.hidden) return;
+      obs.disconnect();
+      w.menuSeen = {
+        mapRead: performance.getEntriesByName("conquest: map read").length > 0,
+        inert: document.getElementById("ui")?.inert === true,
+      };
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ["hidden"] });
+  });
+  await openGame(page, s.url + "?seed=2");
+  for (const f of ["/conquest.wasm", "/content/world.map"]) assert.equal(fetched.get(f), 1, f);
+  const seen = await page.evaluate(() => ({
+    menu: (window as unknown as { menuSeen?: unknown }).menuSeen,
+    inert: document.getElementById("ui")?.inert,
+    steps: performance.getEntriesByType("mark").map((m) => m.name).filter((n) => n.startsWith("conquest: ")),
+  }));
+  assert.deepEqual(seen.menu, { mapRead: false, inert: true });
+  assert.equal(seen.inert, false);
+  assert.deepEqual(seen.steps.map((n) => n.slice(10)), ["fetched", "map loaded", "created", "started", "interface built", "map read", "first frame"]);
+  await page.getByRole("button", { name: "End Tutorial" }).click();
+  await page.locator('[data-path="TutorialCanvas"]').waitFor({ state: "hidden" });
+});
