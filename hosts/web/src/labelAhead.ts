@@ -30,7 +30,7 @@ export class LabelsAhead {
     this.seen[r] = text;
     const n = Number(text);
     if (!/^\d+$/.test(text) || !Number.isSafeInteger(n)) return;
-    const was = /^\d+$/.test(last) ? Number(last) : n + 1;
+    const was = /^\d+$/.test(last) ? Number(last) : n - 1; // no change seen yet: the commonest, one more
     this.todo.set(r, [n, step, dpr, color, n - was]);
     this.list = null;
     this.at = this.i = this.area = 0;
