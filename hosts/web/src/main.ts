@@ -12,6 +12,7 @@ import { SavedGameStorage } from "./savedGame";
 import { ReportFlash } from "./report";
 import { afterPaint, runSliced, yieldToPage } from "./slices";
 import { UiMirror } from "./ui";
+import { warmUpSteps } from "./warmUp";
 import { Wasi } from "./wasi";
 
 declare const __HAS_THEME__: boolean;
@@ -141,13 +142,16 @@ async function boot(): Promise<void> {
   ui.layer.inert = true;
   await runSliced(ui.mirrorSteps());
   $("loading").hidden = true;
-  mark("interface built");
+  mark("interface shown");
   await afterPaint();
+  await runSliced(ui.hiddenSteps());
+  mark("interface built");
 
   useCore(core.x);
   const map = new MapView(core, canvas);
   await runSliced(map.startSteps());
   mark("map read");
+  await runSliced(warmUpSteps(canvas, cssW(), cssH(), window.devicePixelRatio || 1));
   // Regions that changed hands flash, unless the player asked for reduced motion.
   const reportFlash = new ReportFlash(core, { flashRegions: (r, ms) => (access.reducedMotion ? undefined : map.flashRegions(r, ms)) });
   const view = (): View => {
@@ -265,6 +269,7 @@ async function boot(): Promise<void> {
     }
     requestAnimationFrame(tick);
   };
+  await yieldToPage();
   ui.layer.inert = false;
   pump();
   mark("first frame");

@@ -201,7 +201,11 @@ export class MapView {
     this.source = this.startSource();
     yield* this.sendOutlines(this.source);
     // Sprites already loaded before the first frame.
-    for (let s = 0; s < x.cq_sprite_count(); s++) if (x.cq_sprite_loaded(s)) this.spriteEvent(s, true);
+    for (let s = 0; s < x.cq_sprite_count(); s++)
+      if (x.cq_sprite_loaded(s)) {
+        yield;
+        this.spriteEvent(s, true);
+      }
   }
 
   // The layer source, given the low detail of every region and both details of the land of no

@@ -29,20 +29,24 @@ export function afterPaint(): Promise<void> {
   });
 }
 
-// Runs the steps to the end, yielding to the page whenever a slice is used up.
+// Runs the steps to the end, yielding to the page whenever a slice is used up; a step that
+// yields a promise (afterPaint(), say) is waited for.
 export async function runSliced<T>(steps: Generator<unknown, T>, sliceMs = SLICE_MS): Promise<T> {
   let until = performance.now() + sliceMs;
   for (;;) {
     const r = steps.next();
     if (r.done) return r.value;
-    if (performance.now() >= until) {
+    if (r.value instanceof Promise) {
+      await r.value;
+      until = performance.now() + sliceMs;
+    } else if (performance.now() >= until) {
       await yieldToPage();
       until = performance.now() + sliceMs;
     }
   }
 }
 
-// Runs the steps to the end at once (where nothing waits on the page).
+// Runs the steps to the end at once (where nothing waits on the page); promises are not waited for.
 export function runAll<T>(steps: Generator<unknown, T>): T {
   for (;;) {
     const r = steps.next();

@@ -5,7 +5,7 @@
 import { drawLine } from "./chart";
 import { C_BUTTON, C_DROPDOWN, C_IMAGE, C_LINE, C_SLIDER, C_TEXT, C_TOGGLE, CH_ACTIVE, CH_CHILDREN, CH_CREATED, CH_DESTROYED,
   CH_FILL, CH_INTERACTABLE, CH_LINE, CH_OPTIONS, CH_PICTURE, CH_RECT, CH_TEXT, CH_TINT, CH_VALUE, Core, cssColor } from "./core";
-import { runAll } from "./slices";
+import { afterPaint, runAll } from "./slices";
 import { INFO_PATHS } from "./standings";
 
 // Laid out by the stylesheet rather than by rect.
@@ -40,11 +40,13 @@ const SVG_NS = "http://www.w3.org/2000/svg";
 const NOT_MIRRORED = new Set(["Canvas", "Main Camera", "Templates"]);
 
 const REF_W = 1920, REF_H = 1080;
+const PAINT_EVERY_MS = 4; // of building, between the paints that lay out the new part at start-up
 
 export class UiMirror {
   private readonly el = new Map<number, HTMLElement>();
   private readonly control = new Map<number, HTMLInputElement | HTMLSelectElement>();
   private readonly known = new Set<number>();
+  private later: [Comment, number, HTMLElement][] | null = null; // hidden objects built after the rest
   readonly layer: HTMLElement;
 
   // The interface is built by mirrorSteps(), piecewise, so that start-up never blocks for long.
@@ -52,15 +54,36 @@ export class UiMirror {
     this.layer = host;
   }
 
-  // Builds the mirror of every root, one element a step; each root joins the page whole.
-  *mirrorSteps(): Generator<void> {
+  // Builds the mirror of every root, one element a step. The pieces join the page as they are
+  // made, with a paint now and then, so the browser lays them out a part at a time. What is
+  // hidden waits (in a placeholder) for hiddenSteps().
+  *mirrorSteps(): Generator<unknown> {
+    this.fit();
+    this.later = [];
+    let since = performance.now();
     for (const root of this.core.roots()) {
       if (NOT_MIRRORED.has(this.core.name(root))) continue;
-      const e = yield* this.buildSteps(root, null);
-      e.classList.add("root");
+      const e = yield* this.buildSteps(root, null, false);
       this.layer.append(e);
+      for (const c of this.core.children(root)) {
+        e.append(yield* this.buildSteps(c, e));
+        if (performance.now() - since >= PAINT_EVERY_MS) {
+          yield afterPaint();
+          since = performance.now();
+        }
+      }
+      e.classList.add("root");
     }
-    this.fit();
+  }
+
+  // Builds the hidden parts mirrorSteps() left out, each into its place.
+  *hiddenSteps(): Generator<void> {
+    const later = this.later ?? [];
+    this.later = null;
+    for (const [place, id, parent] of later) {
+      const e = yield* this.buildSteps(id, parent);
+      place.replaceWith(e);
+    }
   }
 
   // Reference-canvas units per CSS pixel for the free layout.
@@ -77,7 +100,7 @@ export class UiMirror {
     return runAll(this.buildSteps(id, parent));
   }
 
-  private *buildSteps(id: number, parent: HTMLElement | null): Generator<void, HTMLElement> {
+  private *buildSteps(id: number, parent: HTMLElement | null, withChildren = true): Generator<void, HTMLElement> {
     const core = this.core, x = core.x;
     const comps = x.cq_components(id);
     const path = core.path(id);
@@ -143,8 +166,16 @@ export class UiMirror {
     if (parent && !parent.classList.contains("root") && parent.classList.contains("free")) e.classList.add("free");
     this.el.set(id, e);
     this.applyAll(id);
+    if (!withChildren) return e;
     for (const c of core.children(id)) {
       yield;
+      // A button's caption is read from all its children, so they are built with it.
+      if (this.later && !x.cq_active_self(c) && !(e instanceof HTMLButtonElement)) {
+        const place = document.createComment("");
+        e.append(place);
+        this.later.push([place, c, e]);
+        continue;
+      }
       e.append(yield* this.buildSteps(c, e));
     }
     if (e instanceof HTMLButtonElement) this.labelButton(e, id);

@@ -42,7 +42,7 @@ test("each start-up file is fetched once, and the menu shows before the map is r
   }));
   assert.deepEqual(seen.menu, { mapRead: false, inert: true });
   assert.equal(seen.inert, false);
-  assert.deepEqual(seen.steps.map((n) => n.slice(10)), ["fetched", "map loaded", "created", "started", "interface built", "map read", "first frame"]);
+  assert.deepEqual(seen.steps.map((n) => n.slice(10)), ["fetched", "map loaded", "created", "started", "interface shown", "interface built", "map read", "first frame"]);
   await page.getByRole("button", { name: "End Tutorial" }).click();
   await page.locator('[data-path="TutorialCanvas"]').waitFor({ state: "hidden" });
 });
