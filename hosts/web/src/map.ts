@@ -4,6 +4,8 @@
 // flashes. Redrawn only when something on it changed or the camera moved.
 import { CH_ACTIVE, CH_CHILDREN, CH_CREATED, CH_DESTROYED, CH_RECT, CH_SPRITE, CH_TEXT, CH_TINT, Core, cssColor } from "./core";
 import type { Shape } from "./hit";
+import { LabelsAhead } from "./labelAhead";
+import { copyCell, LabelAtlas, labelFont, type Cell } from "./labelAtlas";
 import { LabelPriority, MIN_LABEL_PX } from "./labels";
 import { layerSource, PageLayers, type Init, type Layer, type LayerSource } from "./layer";
 import { ringsPath, SEA, type LayerPlace, type LayerTables } from "./layerDraw";
@@ -61,6 +63,7 @@ export class MapView {
   private readonly grid = new Map<number, number[]>(); // screen cell -> indices into placed
   private placedCount = 0;
   private readonly drawnLabel: Int32Array; // region of each box in placed
+  private readonly toDraw: { img: Cell | null; sx: number; sy: number; w: number; h: number; step: number; scale: number; top: number }[]; // and how it is drawn
   private readonly hiddenLabel: Int32Array; // regions whose label crowding hid this frame
   private readonly hiddenBox: Float32Array; // and where those labels would have been
   private hiddenCount = 0;
@@ -90,9 +93,8 @@ export class MapView {
   private vy = 0;
   private lastMove = -Infinity;
   private drawDpr = 1; // device pixels per CSS pixel of the last drawn frame
-  private readonly labelCache = new Map<string, HTMLCanvasElement>();
-  private readonly labelWidth = new Map<string, number>(); // width of the picture not drawn yet
-  private readonly labelQueue = new Map<string, [string, string, number, number]>(); // pictures to draw when idle
+  private readonly atlas = new LabelAtlas(1024, 8);
+  private readonly ahead: LabelsAhead;
   private labelProbe: CanvasRenderingContext2D | null = null;
   private probePx = 0;
   private textStyle = ""; // the font and colours drawLabelText last set, in this frame
@@ -118,6 +120,7 @@ export class MapView {
     this.labelId = new Int32Array(n);
     this.tintCss = new Array<string>(n).fill("#888");
     this.labelText = new Array<string>(n).fill("");
+    this.ahead = new LabelsAhead(this.atlas, n);
     this.labelColor = new Array<string>(n).fill("#fff");
     this.labelX = new Float32Array(n);
     this.labelY = new Float32Array(n);
@@ -127,6 +130,7 @@ export class MapView {
     this.marks = new Uint8Array(n);
     this.placed = new Float32Array(4 * n);
     this.drawnLabel = new Int32Array(n);
+    this.toDraw = Array.from({ length: n }, () => ({ img: null, sx: 0, sy: 0, w: 0, h: 0, step: 0, scale: 0, top: 0 }));
     this.hiddenLabel = new Int32Array(n);
     this.hiddenBox = new Float32Array(4 * n);
     const b = core.f32(x.cq_map_bounds(), 4);
@@ -520,6 +524,7 @@ export class MapView {
     this.placedCount = 0;
     this.hiddenCount = 0;
     const always = this.labelPriority.always;
+    let nDraw = 0;
     for (const r of this.labelPriority.frameOrder(this.marks)) {
       const text = this.labelText[r];
       if (!text || !this.regionActive[r]) continue;
@@ -533,7 +538,7 @@ export class MapView {
       const step = cssPx > 15 ? 22 : 15;
       const img = this.label(text, this.labelColor[r], step, v.dpr);
       const scale = cssPx / step;
-      const w = img.width * scale, h = img.height * scale;
+      const w = img.w * scale, h = img.h * scale;
       // The box the glyphs and half their outline take; outlines may touch.
       const inset = Math.ceil(step * v.dpr * 0.3) * scale * 0.5;
       const x0 = sx - w / 2 + inset, y0 = sy - h / 2 + inset, x1 = sx + w / 2 - inset, y1 = sy + h / 2 - inset;
@@ -547,10 +552,29 @@ export class MapView {
         this.hiddenLabel[this.hiddenCount++] = r;
         continue;
       }
-      if (img instanceof HTMLCanvasElement) copyLabel(ctx, img, sx - w / 2, sy + dy - h / 2, w, h);
-      else this.drawLabelText(ctx, text, this.labelColor[r], step, v.dpr, sx, sy + dy, scale);
+      const d = this.toDraw[nDraw++];
+      d.img = "page" in img ? img : null;
+      d.sx = sx;
+      d.sy = sy + dy;
+      d.w = w;
+      d.h = h;
+      d.step = step;
+      d.scale = scale;
+      d.top = y0 + dy;
+      this.ahead.drawn(r, text, step, v.dpr, this.labelColor[r]);
+    }
+    // Pictures missing are drawn into the atlas first, all of them, so that the atlas is read
+    // once and not once per new picture; a label too big for it is drawn as text.
+    for (let i = 0; i < nDraw; i++) {
+      const d = this.toDraw[i], r = this.drawnLabel[i];
+      if (!d.img) d.img = this.atlas.make(`${this.labelText[r]}|${this.labelColor[r]}|${d.step}|${v.dpr}`, this.labelText[r], this.labelColor[r], d.step, v.dpr) ?? null;
+    }
+    for (let i = 0; i < nDraw; i++) {
+      const d = this.toDraw[i], r = this.drawnLabel[i];
+      if (d.img) copyCell(ctx, d.img, d.sx - d.w / 2, d.sy - d.h / 2, d.w, d.h);
+      else this.drawLabelText(ctx, this.labelText[r], this.labelColor[r], d.step, v.dpr, d.sx, d.sy, d.scale);
       const target = this.marks[r] & MARK_TARGET;
-      if (target) drawBadge(ctx, target, sx, y0 + dy, v.dpr);
+      if (target) drawBadge(ctx, target, d.sx, d.top, v.dpr);
     }
     return true;
   }
@@ -659,33 +683,22 @@ export class MapView {
     return { drawn: list(this.drawnLabel, this.placed, this.placedCount), hidden: list(this.hiddenLabel, this.hiddenBox, this.hiddenCount) };
   }
 
-  // A troop label drawn once per text, colour and size step, then only copied: drawing outlined
-  // text for hundreds of labels every frame is what made panning slow. A picture not made yet
-  // (most of them after a turn: the numbers changed) would take far longer to make than the
-  // text takes to draw, so this frame draws the text itself (drawLabelText) and the picture is made
-  // when the page is idle; until then only its size is known.
-  private label(text: string, color: string, cssPx: number, dpr: number): HTMLCanvasElement | { width: number; height: number } {
-    const key = `${text}|${color}|${cssPx}|${dpr}`;
-    const c = this.labelCache.get(key);
+  // A troop label drawn once per text, colour and size step into the atlas, then only copied:
+  // drawing outlined text for hundreds of labels every frame is what made panning slow. A picture
+  // not made yet is only measured here (crowding may hide the label) and made before the labels
+  // are drawn.
+  private label(text: string, color: string, cssPx: number, dpr: number): Cell | { w: number; h: number } {
+    const c = this.atlas.get(`${text}|${color}|${cssPx}|${dpr}`);
     if (c) return c;
     const px = Math.round(cssPx * dpr), pad = Math.ceil(px * 0.3);
-    let width = this.labelWidth.get(key);
-    if (width === undefined) {
-      const g = (this.labelProbe ??= document.createElement("canvas").getContext("2d"));
-      if (!g) return { width: 0, height: 0 };
-      if (this.probePx !== px) g.font = `700 ${(this.probePx = px)}px system-ui, sans-serif`; // parsing a font is dear
-      width = Math.ceil(g.measureText(text).width) + 2 * pad;
-      if (this.labelWidth.size > 8000) this.labelWidth.clear();
-      this.labelWidth.set(key, width);
-    }
-    if (this.labelQueue.size === 0) setTimeout(() => this.makeLabels(), 0);
-    this.labelQueue.set(key, [text, color, cssPx, dpr]);
-    return { width, height: px + 2 * pad };
+    const g = (this.labelProbe ??= document.createElement("canvas").getContext("2d"));
+    if (!g) return { w: 0, h: 0 };
+    if (this.probePx !== px) g.font = labelFont((this.probePx = px)); // parsing a font is dear
+    return { w: Math.ceil(g.measureText(text).width) + 2 * pad, h: px + 2 * pad };
   }
 
-  // The outlined text of a label whose picture is not made yet, as the picture would show it
-  // scaled by `scale`, centred on (sx, sy); at a whole pixel size, so the glyphs drawn for one
-  // label serve the others of that size.
+  // The outlined text of a label too big for the atlas, as its picture would show it scaled by
+  // `scale`, centred on (sx, sy), at a whole pixel size.
   private drawLabelText(ctx: CanvasRenderingContext2D, text: string, color: string, cssPx: number, dpr: number, sx: number, sy: number, scale: number): void {
     const px = Math.max(1, Math.round(cssPx * dpr * scale));
     const style = `${px}|${color}`;
@@ -703,63 +716,11 @@ export class MapView {
     ctx.fillText(text, sx, sy);
   }
 
-  // Makes queued label pictures for a few milliseconds at a time, between frames.
-  private makeLabels(): void {
-    const until = performance.now() + 4;
-    for (const [key, [text, color, cssPx, dpr]] of this.labelQueue) {
-      this.labelQueue.delete(key);
-      if (this.labelCache.size > 4000) this.labelCache.clear();
-      this.labelCache.set(key, labelPicture(text, color, cssPx, dpr));
-      if (performance.now() > until) break;
-    }
-    if (this.labelQueue.size > 0) setTimeout(() => this.makeLabels(), 0);
-  }
-
   // Where a region's troop label sits on screen (CSS pixels from the top-left): for tests.
   labelScreenPoint(r: number, v: View): [number, number] {
     const k = v.cssH / (2 * v.size);
     return [(this.shapes[r].labelX - v.x) * k + v.cssW / 2, v.cssH / 2 - (this.shapes[r].labelY - v.y) * k];
   }
-}
-
-// A troop label's picture: its text outlined, with room around for the outline.
-function labelPicture(text: string, color: string, cssPx: number, dpr: number): HTMLCanvasElement {
-  const c = document.createElement("canvas");
-  const px = Math.round(cssPx * dpr), pad = Math.ceil(px * 0.3);
-  const font = `700 ${px}px system-ui, sans-serif`;
-  const probe = c.getContext("2d");
-  if (!probe) return c;
-  probe.font = font;
-  c.width = Math.ceil(probe.measureText(text).width) + 2 * pad;
-  c.height = px + 2 * pad;
-  const g = c.getContext("2d");
-  if (!g) return c;
-  g.font = font;
-  g.textAlign = "center";
-  g.textBaseline = "middle";
-  g.lineJoin = "round";
-  g.lineWidth = Math.max(2, cssPx * 0.22) * dpr;
-  g.strokeStyle = "rgba(0,0,0,0.7)";
-  g.strokeText(text, c.width / 2, c.height / 2);
-  g.fillStyle = color;
-  g.fillText(text, c.width / 2, c.height / 2);
-  // Only the inked part is copied: blending the transparent room around it was half the cost.
-  const m = g.measureText(text), o = g.lineWidth / 2 + 1;
-  const x0 = Math.max(0, Math.floor(c.width / 2 - m.actualBoundingBoxLeft - o));
-  const y0 = Math.max(0, Math.floor(c.height / 2 - m.actualBoundingBoxAscent - o));
-  const x1 = Math.min(c.width, Math.ceil(c.width / 2 + m.actualBoundingBoxRight + o));
-  const y1 = Math.min(c.height, Math.ceil(c.height / 2 + m.actualBoundingBoxDescent + o));
-  if (x1 > x0 && y1 > y0) inked.set(c, [x0, y0, x1 - x0, y1 - y0]);
-  return c;
-}
-const inked = new WeakMap<HTMLCanvasElement, [number, number, number, number]>();
-
-// Copies a label's picture scaled into the box (x, y, w, h), its inked part only.
-function copyLabel(ctx: CanvasRenderingContext2D, img: HTMLCanvasElement, x: number, y: number, w: number, h: number): void {
-  const r = inked.get(img);
-  if (!r) return ctx.drawImage(img, x, y, w, h);
-  const sx = w / img.width, sy = h / img.height;
-  ctx.drawImage(img, r[0], r[1], r[2], r[3], x + r[0] * sx, y + r[1] * sy, r[2] * sx, r[3] * sy);
 }
 
 // A small keep: body, battlements and a door, centred on (x, y), `size` world units tall.
