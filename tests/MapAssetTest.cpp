@@ -159,6 +159,16 @@ TEST(MapAsset, DamagedImagesAreRefusedWithAMessage) {
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 
+// The checksum is the standard CRC-32 (its check value), whole or summed in pieces.
+TEST(MapAsset, ChecksumIsCrc32InAnyPieces) {
+    const std::string check = "123456789";
+    const auto* p = reinterpret_cast<const uint8_t*>(check.data());
+    EXPECT_EQ(MapAssetCrc32(p, check.size()), 0xCBF43926u);
+    uint32_t sum = MapAssetCrc32Update(0xFFFFFFFFu, p, 4);
+    sum = MapAssetCrc32Update(sum, p + 4, check.size() - 4);
+    EXPECT_EQ(sum ^ 0xFFFFFFFFu, 0xCBF43926u);
+}
+
 TEST(MapAsset, RebakeIsByteIdentical) {
     std::string geodata;
     for (const std::string& dir : {std::string(CONQUEST_SOURCE_DIR) + "/../shared/geodata", std::string("/work/shared/geodata")}) {

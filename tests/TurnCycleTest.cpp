@@ -48,6 +48,24 @@ TEST(NextTurn, GuardedWhileADispatchIsUnderWayOrTheMenuIsOpen) {
     }
 }
 
+// The logged totals keep a few texts; more values than are kept, and each again, each read right.
+TEST(NextTurn, LogsEachTotalAsItsShortestText) {
+    const std::pair<float, const char*> cases[] = {
+        {0.75f, "0.75"}, {0.001f, "0.001"}, {0.002f, "0.002"}, {1.0f / 3, "0.33333334"}, {0.013f, "0.013"}, {0.0f, "0"},
+    };
+    TestWorld w;
+    GameScript& g = w.g();
+    BeginSelfPlay(g, 1);
+    g.escapeMenuOpen = true;  // the guarded turn logs the previous slots' sum
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [total, text] : cases) {
+            w.log.lines.clear();
+            g.time1 = total;
+            g.NextTurn();
+            EXPECT_EQ(TimingLines(w.log), std::vector<std::string>{std::string("Time elapsed: ") + text + " sec"}) << total;
+        }
+}
+
 TEST(NextTurn, RunsEveryStepAndLogsItsTime) {
     TestWorld w;
     GameScript& g = w.g();

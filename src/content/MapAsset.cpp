@@ -1,5 +1,6 @@
 // Reads the baked map asset (layout in MapAssetFormat.h) into MapData. Every read is bounds
 // checked, so a damaged or truncated image gives a message instead of a crash.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -110,90 +111,36 @@ uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-}  // namespace
-
-bool LoadMapAsset(const uint8_t* data, size_t size, MapData& out, std::string& error) {
-    error.clear();
-    if (data == nullptr || size < kMapAssetHeaderSize) {
-        error = "map asset: shorter than its header";
-        return false;
-    }
-    if (std::memcmp(data, kMapAssetMagic, sizeof kMapAssetMagic) != 0) {
-        error = "map asset: not a map asset of this version (bad magic)";
-        return false;
-    }
-    uint32_t payloadSize = ReadU32(data + 8);
-    uint32_t crc = ReadU32(data + 12);
-    if (payloadSize != size - kMapAssetHeaderSize) {
-        char buf[128];
-        std::snprintf(buf, sizeof buf, "map asset: truncated or padded (payload %zu bytes, header says %u)",
-                      size - kMapAssetHeaderSize, unsigned(payloadSize));
-        error = buf;
-        return false;
-    }
-    const uint8_t* payload = data + kMapAssetHeaderSize;
-    if (MapAssetCrc32(payload, payloadSize) != crc) {
-        error = "map asset: damaged (checksum mismatch)";
-        return false;
-    }
-
-    Reader r(payload, payloadSize);
-    out = MapData();
-    uint64_t quantum = 0;
-    bool ok = r.Varint(quantum);
-    if (ok && (quantum == 0 || quantum > 4096)) ok = r.Fail("bad coordinate quantum");
-    float scale = ok ? float(1.0 / double(quantum)) : 1.0f;
-
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    ok = ok && ReadCoord(r, scale, minX) && ReadCoord(r, scale, minY) && ReadCoord(r, scale, maxX) &&
-         ReadCoord(r, scale, maxY);
-    if (ok) {
-        out.boundsCenterX = (minX + maxX) * 0.5f;
-        out.boundsCenterY = (minY + maxY) * 0.5f;
-        out.boundsWidth = maxX - minX;
-        out.boundsHeight = maxY - minY;
-    }
-
-    uint64_t nations = 0;
-    ok = ok && r.Count(nations, kMaxRegions, 3, "bad nation count");
-    if (ok) out.nations.resize(size_t(nations));
-    for (uint64_t i = 0; ok && i < nations; ++i) {
-        MapNation& n = out.nations[size_t(i)];
-        uint64_t w = 0;
-        ok = ReadCoord(r, scale, n.x) && ReadCoord(r, scale, n.y) && r.Varint(w);
-        n.width = float(double(w) * scale);
-    }
-
-    uint64_t regions = 0;
-    ok = ok && r.Count(regions, kMaxRegions, 12, "bad region count");
-    if (ok) out.regions.resize(size_t(regions));
-    for (uint64_t i = 0; ok && i < regions; ++i) {
-        MapRegion& g = out.regions[size_t(i)];
-        uint64_t nameLen;
-        ok = r.Count(nameLen, kMaxNameBytes, 1, "bad region name length") && r.Bytes(g.name, nameLen);
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        ok = ok && ReadCoord(r, scale, x0) && ReadCoord(r, scale, y0) && ReadCoord(r, scale, x1) &&
-             ReadCoord(r, scale, y1) && ReadCoord(r, scale, g.labelX) && ReadCoord(r, scale, g.labelY);
-        if (ok && (x1 < x0 || y1 < y0)) ok = r.Fail("region with an inverted bounding box");
-        g.centerX = (x0 + x1) * 0.5f;
-        g.centerY = (y0 + y1) * 0.5f;
-        g.width = x1 - x0;
-        g.height = y1 - y0;
-        g.troopX0 = x0, g.troopY0 = y0, g.troopX1 = x1, g.troopY1 = y1;  // unless a section says otherwise
-        uint64_t links = 0;
-        ok = ok && r.Count(links, regions, 1, "bad neighbour count");
-        for (uint64_t k = 0; ok && k < links; ++k) {
-            uint64_t v;
-            ok = r.Varint(v);
-            if (ok && (v >> 1) >= regions) ok = r.Fail("neighbour index out of range");
-            if (ok) {
-                g.neighbours.push_back(int32_t(v >> 1));
-                g.seaLink.push_back(uint8_t(v & 1));
-            }
+// One region: name, boxes, label, neighbours and both outlines.
+bool ReadRegion(Reader& r, float scale, uint64_t regions, MapRegion& g) {
+    uint64_t nameLen;
+    bool ok = r.Count(nameLen, kMaxNameBytes, 1, "bad region name length") && r.Bytes(g.name, nameLen);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ok = ok && ReadCoord(r, scale, x0) && ReadCoord(r, scale, y0) && ReadCoord(r, scale, x1) &&
+         ReadCoord(r, scale, y1) && ReadCoord(r, scale, g.labelX) && ReadCoord(r, scale, g.labelY);
+    if (ok && (x1 < x0 || y1 < y0)) ok = r.Fail("region with an inverted bounding box");
+    g.centerX = (x0 + x1) * 0.5f;
+    g.centerY = (y0 + y1) * 0.5f;
+    g.width = x1 - x0;
+    g.height = y1 - y0;
+    g.troopX0 = x0, g.troopY0 = y0, g.troopX1 = x1, g.troopY1 = y1;  // unless a section says otherwise
+    uint64_t links = 0;
+    ok = ok && r.Count(links, regions, 1, "bad neighbour count");
+    for (uint64_t k = 0; ok && k < links; ++k) {
+        uint64_t v;
+        ok = r.Varint(v);
+        if (ok && (v >> 1) >= regions) ok = r.Fail("neighbour index out of range");
+        if (ok) {
+            g.neighbours.push_back(int32_t(v >> 1));
+            g.seaLink.push_back(uint8_t(v & 1));
         }
-        ok = ok && ReadOutline(r, scale, g.outline[DetailLow]) && ReadOutline(r, scale, g.outline[DetailHigh]);
     }
-    ok = ok && ReadOutline(r, scale, out.neutral[DetailLow]) && ReadOutline(r, scale, out.neutral[DetailHigh]);
+    return ok && ReadOutline(r, scale, g.outline[DetailLow]) && ReadOutline(r, scale, g.outline[DetailHigh]);
+}
+
+// The neutral land and the optional sections after the regions.
+bool ReadTail(Reader& r, float scale, uint64_t regions, MapData& out) {
+    bool ok = ReadOutline(r, scale, out.neutral[DetailLow]) && ReadOutline(r, scale, out.neutral[DetailHigh]);
     while (ok && r.Left() != 0) {
         uint64_t tag = 0;
         ok = r.Varint(tag);
@@ -212,11 +159,136 @@ bool LoadMapAsset(const uint8_t* data, size_t size, MapData& out, std::string& e
             ok = r.Fail("trailing bytes after the map");
         }
     }
-    if (!ok) {
-        error = "map asset: " + r.Error();
-        return false;
+    return ok;
+}
+
+constexpr size_t kChecksumPiece = size_t(16) << 10;
+constexpr uint64_t kRegionsPerStep = 8;
+
+}  // namespace
+
+struct MapAssetLoader::State {
+    enum class Phase { Checksum, Head, Regions, Tail, Done, Failed };
+    State(const uint8_t* payload, size_t size, MapData& m) : out(m), reader(payload, size), data(payload), left(size) {}
+    MapData& out;
+    Reader reader;
+    const uint8_t* data;  // the payload not yet summed
+    size_t left;
+    uint32_t sum = 0xFFFFFFFFu, expected = 0;
+    Phase phase = Phase::Checksum;
+    float scale = 1.0f;
+    uint64_t regions = 0, next = 0;
+    std::string error;
+
+    void Fail(std::string message) {
+        error = std::move(message);
+        phase = Phase::Failed;
     }
-    return true;
+    void FailReading() { Fail("map asset: " + reader.Error()); }
+};
+
+MapAssetLoader::MapAssetLoader(const uint8_t* data, size_t size, MapData& out) {
+    const bool whole = data != nullptr && size >= kMapAssetHeaderSize;
+    const uint8_t* payload = whole ? data + kMapAssetHeaderSize : nullptr;
+    state_ = std::make_unique<State>(payload, whole ? size - kMapAssetHeaderSize : 0, out);
+    if (!whole) {
+        state_->Fail("map asset: shorter than its header");
+        return;
+    }
+    if (std::memcmp(data, kMapAssetMagic, sizeof kMapAssetMagic) != 0) {
+        state_->Fail("map asset: not a map asset of this version (bad magic)");
+        return;
+    }
+    uint32_t payloadSize = ReadU32(data + 8);
+    state_->expected = ReadU32(data + 12);
+    if (payloadSize != size - kMapAssetHeaderSize) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "map asset: truncated or padded (payload %zu bytes, header says %u)",
+                      size - kMapAssetHeaderSize, unsigned(payloadSize));
+        state_->Fail(buf);
+    }
+}
+
+MapAssetLoader::~MapAssetLoader() = default;
+
+bool MapAssetLoader::Step() {
+    State& s = *state_;
+    Reader& r = s.reader;
+    using Phase = State::Phase;
+    switch (s.phase) {
+    case Phase::Checksum: {
+        const size_t n = std::min(s.left, kChecksumPiece);
+        s.sum = MapAssetCrc32Update(s.sum, s.data, n);
+        s.data += n;
+        s.left -= n;
+        if (s.left == 0) {
+            if ((s.sum ^ 0xFFFFFFFFu) != s.expected) s.Fail("map asset: damaged (checksum mismatch)");
+            else s.phase = Phase::Head;
+        }
+        break;
+    }
+    case Phase::Head: {
+        MapData& out = s.out;
+        out = MapData();
+        uint64_t quantum = 0;
+        bool ok = r.Varint(quantum);
+        if (ok && (quantum == 0 || quantum > 4096)) ok = r.Fail("bad coordinate quantum");
+        s.scale = ok ? float(1.0 / double(quantum)) : 1.0f;
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        ok = ok && ReadCoord(r, s.scale, minX) && ReadCoord(r, s.scale, minY) && ReadCoord(r, s.scale, maxX) &&
+             ReadCoord(r, s.scale, maxY);
+        if (ok) {
+            out.boundsCenterX = (minX + maxX) * 0.5f;
+            out.boundsCenterY = (minY + maxY) * 0.5f;
+            out.boundsWidth = maxX - minX;
+            out.boundsHeight = maxY - minY;
+        }
+        uint64_t nations = 0;
+        ok = ok && r.Count(nations, kMaxRegions, 3, "bad nation count");
+        if (ok) out.nations.resize(size_t(nations));
+        for (uint64_t i = 0; ok && i < nations; ++i) {
+            MapNation& n = out.nations[size_t(i)];
+            uint64_t w = 0;
+            ok = ReadCoord(r, s.scale, n.x) && ReadCoord(r, s.scale, n.y) && r.Varint(w);
+            n.width = float(double(w) * s.scale);
+        }
+        ok = ok && r.Count(s.regions, kMaxRegions, 12, "bad region count");
+        if (ok) out.regions.resize(size_t(s.regions));
+        if (!ok) s.FailReading();
+        else s.phase = Phase::Regions;
+        break;
+    }
+    case Phase::Regions: {
+        bool ok = true;
+        for (uint64_t k = 0; ok && k < kRegionsPerStep && s.next < s.regions; ++k, ++s.next)
+            ok = ReadRegion(r, s.scale, s.regions, s.out.regions[size_t(s.next)]);
+        if (!ok) s.FailReading();
+        else if (s.next == s.regions) s.phase = Phase::Tail;
+        break;
+    }
+    case Phase::Tail:
+        if (ReadTail(r, s.scale, s.regions, s.out)) s.phase = Phase::Done;
+        else s.FailReading();
+        break;
+    case Phase::Done:
+    case Phase::Failed:
+        break;
+    }
+    return s.phase != Phase::Done && s.phase != Phase::Failed;
+}
+
+bool MapAssetLoader::Failed() const { return state_->phase == State::Phase::Failed; }
+
+const std::string& MapAssetLoader::Error() const { return state_->error; }
+
+bool LoadMapAsset(const uint8_t* data, size_t size, MapData& out, std::string& error) {
+    error.clear();
+    MapAssetLoader loader(data, size, out);
+    while (loader.Step()) {
+    }
+    if (!loader.Failed()) return true;
+    error = loader.Error();
+    return false;
 }
 
 bool LoadMapAssetFile(const char* path, MapData& out, std::string& error) {

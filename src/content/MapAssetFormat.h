@@ -30,14 +30,28 @@ constexpr uint64_t kMapSectionTroopRects = 1;
 // The largest asset a host reads (the baked world is well under 1 MiB).
 constexpr size_t kMaxMapAssetBytes = size_t(64) << 20;
 
-// CRC-32 (IEEE 802.3, reflected, as zlib computes it).
-inline uint32_t MapAssetCrc32(const uint8_t* data, size_t size) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+// CRC-32 (IEEE 802.3, reflected, as zlib computes it), a byte at a time from a table: reading
+// the map on a slow phone is where its cost shows.
+struct MapAssetCrcTable {
+    uint32_t entry[256] = {};
+    constexpr MapAssetCrcTable() {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int bit = 0; bit < 8; ++bit) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+            entry[i] = c;
+        }
     }
-    return crc ^ 0xFFFFFFFFu;
+};
+inline constexpr MapAssetCrcTable kMapAssetCrcTable{};
+
+// The running value over one more piece (start with 0xFFFFFFFF, end by flipping every bit).
+inline uint32_t MapAssetCrc32Update(uint32_t crc, const uint8_t* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) crc = (crc >> 8) ^ kMapAssetCrcTable.entry[(crc ^ data[i]) & 0xFFu];
+    return crc;
+}
+
+inline uint32_t MapAssetCrc32(const uint8_t* data, size_t size) {
+    return MapAssetCrc32Update(0xFFFFFFFFu, data, size) ^ 0xFFFFFFFFu;
 }
 
 }  // namespace conquest

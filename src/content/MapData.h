@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,25 @@ struct MapData {
 // Parses a map asset image. Never throws; a damaged or truncated image gives false and a
 // message in `error`, and leaves `out` unspecified.
 bool LoadMapAsset(const uint8_t* data, size_t size, MapData& out, std::string& error);
+
+// The same, a small piece a step, for a host that must not be held up long by one call (the
+// page on a phone): the same checks, messages and result. The bytes stay the caller's and must
+// outlive the loader.
+class MapAssetLoader {
+public:
+    MapAssetLoader(const uint8_t* data, size_t size, MapData& out);
+    ~MapAssetLoader();
+    MapAssetLoader(const MapAssetLoader&) = delete;
+    MapAssetLoader& operator=(const MapAssetLoader&) = delete;
+    // One piece (16 KiB of the checksum, or a few regions); true while there is more to do.
+    bool Step();
+    bool Failed() const;
+    const std::string& Error() const;  // why it failed
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Reads the file at `path` and parses it.
 bool LoadMapAssetFile(const char* path, MapData& out, std::string& error);

@@ -21,6 +21,26 @@ std::string RealText(float v) {
     return buf;
 }
 
+// The turn's logged total is a sum of whole milliseconds, so a handful of values come back turn
+// after turn; formatting them afresh is dear in the browser's C library, so the last few are kept
+// (a memo of a pure function: any game may share it).
+std::string TotalTimeText(float v) {
+    struct Kept {
+        float value;
+        char text[32];
+    };
+    static Kept kept[4] = {{0, "0"}, {-1, ""}, {-1, ""}, {-1, ""}};
+    static size_t next = 1;
+    for (const Kept& k : kept)
+        if (k.value == v && k.text[0]) return k.text;
+    Kept& k = kept[next];
+    next = next % 3 + 1;  // slot 0 keeps zero, the usual total
+    const std::string text = RealText(v);
+    k.value = v;
+    k.text[text.copy(k.text, sizeof k.text - 1)] = '\0';
+    return text;
+}
+
 }  // namespace
 
 void GameScript::NextTurn() {
@@ -76,7 +96,7 @@ void GameScript::NextTurn() {
     }
     totalTime = time1 + time2 + time3 + time4 + time5 + time6 + time7 + time8 + time9 + time10 + time11 + time12 +
                 time13 + time14 + time15;
-    platform.log.Line("Time elapsed: " + RealText(totalTime) + " sec");
+    platform.log.Line("Time elapsed: " + TotalTimeText(totalTime) + " sec");
 }
 
 // Readings of the monotonic clock in milliseconds, kept to 32 bits; their difference is taken

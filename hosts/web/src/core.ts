@@ -9,6 +9,8 @@ export interface CoreExports {
   cq_free(ptr: number): void;
   cq_str_len(): number;
   cq_load_map(ptr: number, size: number): number;
+  cq_map_begin(ptr: number, size: number): void;
+  cq_map_step(): number; // 2: more to read; 0: read; -1: damaged (cq_error)
   cq_error(): number;
   cq_prefs_parse(ptr: number, size: number): number;
   cq_prefs_record(): number;
@@ -186,6 +188,21 @@ export class Core {
     new Uint8Array(this.x.memory.buffer, ptr, data.length).set(data);
     try {
       return fn(ptr, data.length);
+    } finally {
+      this.x.cq_free(ptr);
+    }
+  }
+  // The baked map read a small piece a step; the answer is cq_load_map's (0 read, -1 damaged).
+  *loadMapSteps(data: Uint8Array): Generator<void, number> {
+    const ptr = this.x.cq_alloc(data.length);
+    new Uint8Array(this.x.memory.buffer, ptr, data.length).set(data);
+    try {
+      this.x.cq_map_begin(ptr, data.length);
+      for (;;) {
+        const status = this.x.cq_map_step();
+        if (status !== 2) return status;
+        yield;
+      }
     } finally {
       this.x.cq_free(ptr);
     }

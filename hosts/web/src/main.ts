@@ -110,7 +110,7 @@ async function boot(): Promise<void> {
 
   // Each step of the start-up is a task of its own, the long ones in slices (see slices.ts).
   await yieldToPage();
-  const mapStatus = mapAsset ? core.withBytes(mapAsset, (p, l) => x.cq_load_map(p, l)) : x.cq_load_map(0, 0);
+  const mapStatus = mapAsset ? await runSliced(core.loadMapSteps(mapAsset)) : x.cq_load_map(0, 0);
   if (mapStatus < 0) throw new Error(`the world map is damaged: ${core.str(x.cq_error())}`);
   mark("map loaded");
 

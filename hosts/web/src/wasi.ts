@@ -18,9 +18,12 @@ export class Wasi {
 
   constructor(private readonly onLine: (line: string, stream: number) => void) {}
 
+  private viewCache: DataView | null = null;
   private view(): DataView {
     if (!this.memory) throw new Error("WASI used before the module's memory was attached");
-    return new DataView(this.memory.buffer);
+    // A grown memory has a new buffer; until then one view serves every call.
+    if (this.viewCache?.buffer !== this.memory.buffer) this.viewCache = new DataView(this.memory.buffer);
+    return this.viewCache;
   }
 
   readonly imports: Record<string, (...args: never[]) => number | void> = {
@@ -48,8 +51,16 @@ export class Wasi {
     },
     clock_time_get: (id: number, _precision: bigint, out: number): number => {
       // 0: realtime, 1: monotonic (and the process/thread clocks, which we treat alike).
-      const ns = id === 0 ? BigInt(Date.now()) * 1000000n : BigInt(Math.round(performance.now() * 1e6));
-      this.view().setBigUint64(out, ns, true);
+      const v = this.view();
+      if (id === 0) {
+        v.setBigUint64(out, BigInt(Date.now()) * 1000000n, true);
+        return ESUCCESS;
+      }
+      // The turn reads this clock some thirty times: two 32-bit halves, no BigInt made. Exact in a
+      // double for 104 days of a page's life.
+      const ns = Math.round(performance.now() * 1e6);
+      v.setUint32(out, ns % 4294967296, true);
+      v.setUint32(out + 4, Math.floor(ns / 4294967296), true);
       return ESUCCESS;
     },
     clock_res_get: (_id: number, out: number): number => {

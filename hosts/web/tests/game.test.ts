@@ -396,10 +396,18 @@ describe("playing", () => {
     assert.ok(dstAfter !== dstBefore, "the target's army changes");
     // The map's label shows what the core holds.
     assert.equal(await hooks(page, (h) => h.core.text(h.core.find("Canvas/Map/123/ArmyText"))), String(srcAfter));
-    const grow = await hooks(page, (h) => h.army(124));
+    // Every region grows at the turn's start; a computer nation may then strike one of them, so
+    // the test asks that some region the player still holds has grown.
+    const armies = () =>
+      hooks(page, (h) => {
+        const me = h.owner(123);
+        return [...Array(832).keys()].map((r) => (h.owner(r) === me ? h.army(r) : -1));
+      });
+    const before = await armies();
     await page.getByRole("button", { name: "Next Turn" }).click();
     await step(page, 1);
-    assert.ok((await hooks(page, (h) => h.army(124))) > grow, "armies grow");
+    const after = await armies();
+    assert.ok(after.some((a, r) => before[r] >= 0 && a > before[r]), "armies grow");
     await page.close();
   });
 

@@ -50,6 +50,7 @@ struct WebHost {
     RecordingAudioPlayer audio;
     DemoAdService ads;
     std::unique_ptr<Game> game;
+    std::unique_ptr<MapAssetLoader> mapLoader;  // a map asset being read a step at a time
 
     std::vector<Change> changes;
     std::vector<int32_t> flat;  // change feed or sprite events as pairs
@@ -67,6 +68,21 @@ DisplayObject* Obj(int32_t id) { return host.game ? host.game->tree.Get(id) : nu
 const char* Str(std::string s) {
     host.str = std::move(s);
     return host.str.c_str();
+}
+
+// A baked map was read: the sea links the page draws.
+void MapRead() {
+    host.standIn = false;
+    host.mapLoaded = true;
+    host.seaLinks.clear();
+    for (size_t r = 0; r < host.map.regions.size(); ++r) {
+        const MapRegion& g = host.map.regions[r];
+        for (size_t k = 0; k < g.neighbours.size() && k < g.seaLink.size(); ++k)
+            if (g.seaLink[k] && size_t(g.neighbours[k]) > r) {
+                host.seaLinks.push_back(int32_t(r));
+                host.seaLinks.push_back(g.neighbours[k]);
+            }
+    }
 }
 
 // Region -1 is the land of no region.
@@ -101,17 +117,27 @@ CQ_EXPORT(cq_load_map) int32_t cq_load_map(const uint8_t* data, uint32_t size) {
         host.mapLoaded = false;
         return -1;
     }
-    host.standIn = false;
-    host.mapLoaded = true;
-    host.seaLinks.clear();
-    for (size_t r = 0; r < host.map.regions.size(); ++r) {
-        const MapRegion& g = host.map.regions[r];
-        for (size_t k = 0; k < g.neighbours.size() && k < g.seaLink.size(); ++k)
-            if (g.seaLink[k] && size_t(g.neighbours[k]) > r) {
-                host.seaLinks.push_back(int32_t(r));
-                host.seaLinks.push_back(g.neighbours[k]);
-            }
+    MapRead();
+    return 0;
+}
+// The baked map asset read a small piece a call, so that no call holds the page long: after
+// cq_map_begin (the bytes stay where they are until the last step), each cq_map_step answers 2
+// while there is more to read, then 0 (read) or -1 (damaged, message: cq_error).
+CQ_EXPORT(cq_map_begin) void cq_map_begin(const uint8_t* data, uint32_t size) {
+    host.mapLoaded = false;
+    host.mapLoader = std::make_unique<MapAssetLoader>(data, size, host.map);
+}
+CQ_EXPORT(cq_map_step) int32_t cq_map_step() {
+    if (!host.mapLoader) {
+        Str("no map asset is being read");
+        return -1;
     }
+    if (host.mapLoader->Step()) return 2;
+    const bool failed = host.mapLoader->Failed();
+    if (failed) Str(host.mapLoader->Error());
+    host.mapLoader.reset();
+    if (failed) return -1;
+    MapRead();
     return 0;
 }
 CQ_EXPORT(cq_error) const char* cq_error() { return host.str.c_str(); }
