@@ -64,6 +64,8 @@ export class UiMirror {
     for (const root of this.core.roots()) {
       if (NOT_MIRRORED.has(this.core.name(root))) continue;
       const e = yield* this.buildSteps(root, null, false);
+      // Laid out while it grows but not shown: nothing seen moves as the rest joins it.
+      e.style.visibility = "hidden";
       this.layer.append(e);
       for (const c of this.core.children(root)) {
         e.append(yield* this.buildSteps(c, e));
@@ -73,6 +75,7 @@ export class UiMirror {
         }
       }
       e.classList.add("root");
+      e.style.removeProperty("visibility");
     }
   }
 
