@@ -30,31 +30,32 @@ export class LabelsAhead {
     this.seen[r] = text;
     const n = Number(text);
     if (!/^\d+$/.test(text) || !Number.isSafeInteger(n)) return;
-    const was = /^\d+$/.test(last) ? Number(last) : n + 1;
+    const was = /^\d+$/.test(last) ? Number(last) : n - 1; // no change seen yet: the commonest, one more
     this.todo.set(r, [n, step, dpr, color, n - was]);
     this.list = null;
     this.at = this.i = this.area = 0;
     this.kick();
   }
 
-  // One chain of idle slices at a time.
+  // One chain of idle slices at a time, each within the idle time the page has before its next
+  // frame.
   private kick(): void {
     if (this.busy || this.todo.size === 0) return;
     this.busy = true;
-    const run = () => {
+    const run = (ms: number) => {
       this.busy = false;
-      this.make();
+      this.make(ms);
     };
-    if (typeof requestIdleCallback === "function") requestIdleCallback(run, { timeout: 500 });
-    else setTimeout(run, 0);
+    if (typeof requestIdleCallback === "function") requestIdleCallback((d) => run(Math.min(4, d.timeRemaining()) / 2)); // half: the page draws them after
+    else setTimeout(() => run(2), 0);
   }
 
   // A few milliseconds of pictures: each likely change for every label, then the next; at most
   // half the atlas since the last new number, so the pictures on screen stay.
-  private make(): void {
-    const until = performance.now() + 4, half = this.atlas.capacity / 2;
+  private make(ms: number): void {
+    const until = performance.now() + ms, half = this.atlas.capacity / 2;
     const list = (this.list ??= [...this.todo.keys()]);
-    while (this.at < ROUNDS && this.area <= half) {
+    while (this.at < ROUNDS && this.area <= half && performance.now() < until) {
       const [n, step, dpr, color, change] = this.todo.get(list[this.i])!;
       const v = n + (this.at < OWN.length ? change + OWN[this.at] : AHEAD[this.at - OWN.length]);
       if (++this.i >= list.length) {
@@ -66,7 +67,6 @@ export class LabelsAhead {
         const c = this.atlas.make(`${text}|${color}|${step}|${dpr}`, text, color, step, dpr);
         if (c && this.atlas.size > before) this.area += c.w * c.h;
       }
-      if (performance.now() > until) break;
     }
     this.atlas.settle();
     if (this.at >= ROUNDS || this.area > half) {

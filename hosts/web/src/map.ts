@@ -356,11 +356,13 @@ export class MapView {
     this.regionActive[r] = active;
     return changed;
   }
-  private readLabel(r: number): void {
+  // `where`: the label may have moved or been shown or hidden (not only its text changed).
+  private readLabel(r: number, where = true): void {
     const id = this.labelId[r];
     if (id < 0) return;
     this.labelText[r] = this.core.x.cq_active(id) ? this.core.text(id) : "";
     this.labelColor[r] = cssColor(this.core.textColor(id));
+    if (!where) return;
     const rect = this.core.rect(id);
     this.labelX[r] = rect.wx;
     this.labelY[r] = rect.wy;
@@ -415,7 +417,7 @@ export class MapView {
       // new to draw.
       if (bits === CH_TINT && this.patches.size > PATCH_MAX) return true;
     } else if (bits & (CH_TEXT | CH_ACTIVE | CH_RECT)) {
-      this.readLabel(r);
+      this.readLabel(r, (bits & (CH_ACTIVE | CH_RECT)) !== 0);
     }
     this.dirty = true;
     return true;
