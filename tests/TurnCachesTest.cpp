@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,26 @@ void MidGame(GameScript& g, int turns) {
 }
 
 #if !CONQUEST_LITERAL
+// One of the tint writes the game makes, at region r: taken by a neighbour (kind 0), an uprising
+// (1), or highlighted as a target and put back (2), with `highlighted` run in between. Its name.
+const char* WriteTint(GameScript& g, Random& rng, int32_t r, int kind, const std::function<void()>& highlighted) {
+    const std::vector<int32_t>& row = g.Territory[size_t(r)];
+    switch (kind) {
+        case 0:
+            if (!row.empty()) g.SetRegionTint(r, g.RegionTint(row[size_t(rng.Range(0, int32_t(row.size())))]));
+            return "conquest";
+        case 1:
+            g.PaintRegion(r, g.NationsColors[size_t(rng.Range(0, kNationCount))]);
+            return "uprising";
+        default:
+            g.RegOrigColor[size_t(r)] = g.RegionTint(r);
+            g.PaintRegion(r, g.MoveColor);
+            highlighted();
+            g.RestoreRegionTint(r);
+            return "highlight";
+    }
+}
+
 TEST(RegionSafetyMemory, AnswersFollowEveryTintWriteAndEmpireChange) {
     TestWorld w(7);
     GameScript& g = w.g();
@@ -32,29 +53,15 @@ TEST(RegionSafetyMemory, AnswersFollowEveryTintWriteAndEmpireChange) {
     for (int step = 0; step < 300; ++step) {
         for (int32_t r = 0; r < g.RegN; ++r) before[size_t(r)] = g.IsRegionSafe(r);  // all remembered now
         const int32_t r = rng.Range(0, g.RegN);
-        const std::vector<int32_t>& row = g.Territory[size_t(r)];
         std::string what;
-        switch (step % 4) {
-            case 0:  // a neighbour's conquest
-                what = "conquest";
-                if (!row.empty()) g.SetRegionTint(r, g.RegionTint(row[size_t(rng.Range(0, int32_t(row.size())))]));
-                break;
-            case 1:
-                what = "uprising";
-                g.PaintRegion(r, g.NationsColors[size_t(rng.Range(0, kNationCount))]);
-                break;
-            case 2:  // highlighted as a target, then put back
-                what = "highlight";
-                g.RegOrigColor[size_t(r)] = g.RegionTint(r);
-                g.PaintRegion(r, g.MoveColor);
+        if (step % 4 < 3) {
+            what = WriteTint(g, rng, r, step % 4, [&] {
                 for (int32_t q = 0; q < g.RegN; ++q) before[size_t(q)] = g.IsRegionSafe(q);
-                g.RestoreRegionTint(r);
-                break;
-            default:  // an empire named after region r's holder, or lapsing
-                what = "empire";
-                g.empireEmerging = !g.empireEmerging;
-                g.EmpireColor = g.RegionColor(r);
-                break;
+            });
+        } else {  // an empire named after region r's holder, or lapsing
+            what = "empire";
+            g.empireEmerging = !g.empireEmerging;
+            g.EmpireColor = g.RegionColor(r);
         }
         const bool literalToo = step % 60 == 0;
         for (int32_t q = 0; q < g.RegN; ++q) {
@@ -108,30 +115,14 @@ TEST(RememberedWalks, AreTheWalksMadeAfreshThroughEveryTintWrite) {
     int remembered = 0;
     for (int step = 0; step < 400 && !HasFailure(); ++step) {
         const int32_t r = rng.Range(0, g.RegN);
-        const std::vector<int32_t>& row = g.Territory[size_t(r)];
         const char* what = "";
-        switch (step % 4) {
-            case 0:  // taken by a neighbour
-                what = "conquest";
-                if (!row.empty()) g.SetRegionTint(r, g.RegionTint(row[size_t(rng.Range(0, int32_t(row.size())))]));
-                break;
-            case 1:
-                what = "uprising";
-                g.PaintRegion(r, g.NationsColors[size_t(rng.Range(0, kNationCount))]);
-                break;
-            case 2:  // highlighted as a target, walked, put back
-                what = "highlight";
-                g.RegOrigColor[size_t(r)] = g.RegionTint(r);
-                g.PaintRegion(r, g.MoveColor);
-                remembered += walkAll(step, "highlighted");
-                g.RestoreRegionTint(r);
-                break;
-            default: {  // a barely-off tint: still its colour, compared as reals
-                what = "barely off";
-                Tint t = g.RegionTint(r);
-                t.g += 2e-6f;
-                g.SetRegionTint(r, t);
-            }
+        if (step % 4 < 3) {
+            what = WriteTint(g, rng, r, step % 4, [&] { remembered += walkAll(step, "highlighted"); });
+        } else {  // a barely-off tint: still its colour, compared as reals
+            what = "barely off";
+            Tint t = g.RegionTint(r);
+            t.g += 2e-6f;
+            g.SetRegionTint(r, t);
         }
         remembered += walkAll(step, what);
         if (step % 50 == 0) {
