@@ -63,7 +63,8 @@ export class LabelAtlas {
     let page: Page | undefined = this.pages[this.pages.length - 1] ?? this.addPage();
     if (!page) return undefined;
     this.setFont(page, px);
-    const w = Math.ceil(page.ctx.measureText(text).width) + 2 * pad, h = px + 2 * pad;
+    const m = page.ctx.measureText(text); // the same font on every page: measured once
+    const w = Math.ceil(m.width) + 2 * pad, h = px + 2 * pad;
     if (w + GUTTER > this.side || h + GUTTER > this.side) return undefined;
     let spot = this.fit(page, w + GUTTER, h + GUTTER);
     if (!spot) {
@@ -73,25 +74,28 @@ export class LabelAtlas {
       spot = this.fit(page, w + GUTTER, h + GUTTER);
       if (!spot) return undefined;
     }
+    // Only the inked part is copied: blending the transparent room around it is half the cost.
+    const line = Math.max(2, cssPx * 0.22) * dpr, o = line / 2 + 1;
+    const ix0 = Math.floor(w / 2 - m.actualBoundingBoxLeft - o), iy0 = Math.floor(h / 2 - m.actualBoundingBoxAscent - o);
+    const ix1 = Math.ceil(w / 2 + m.actualBoundingBoxRight + o), iy1 = Math.ceil(h / 2 + m.actualBoundingBoxDescent + o);
     // Cut to the box, as the edges of a canvas of its own cut a big label's outline; the gutter
-    // keeps what a scaled copy samples beyond the box clear of the next picture.
+    // keeps what a scaled copy samples beyond the box clear of the next picture. Ink that stays
+    // inside the box needs no clip (saving and clipping is a good part of a picture's cost).
     const g = page.ctx, x = spot[0] + 1, y = spot[1] + 1, cx = x + w / 2, cy = y + h / 2;
-    g.save();
-    g.beginPath();
-    g.rect(x, y, w, h);
-    g.clip();
-    const line = (g.lineWidth = Math.max(2, cssPx * 0.22) * dpr);
+    const clip = ix0 < 0 || iy0 < 0 || ix1 > w || iy1 > h;
+    if (clip) {
+      g.save();
+      g.beginPath();
+      g.rect(x, y, w, h);
+      g.clip();
+    }
+    g.lineWidth = line;
     g.strokeStyle = "rgba(0,0,0,0.7)";
     g.strokeText(text, cx, cy);
     g.fillStyle = color;
     g.fillText(text, cx, cy);
-    g.restore();
-    // Only the inked part is copied: blending the transparent room around it is half the cost.
-    const m = g.measureText(text), o = line / 2 + 1;
-    const x0 = Math.max(0, Math.floor(w / 2 - m.actualBoundingBoxLeft - o));
-    const y0 = Math.max(0, Math.floor(h / 2 - m.actualBoundingBoxAscent - o));
-    const x1 = Math.min(w, Math.ceil(w / 2 + m.actualBoundingBoxRight + o));
-    const y1 = Math.min(h, Math.ceil(h / 2 + m.actualBoundingBoxDescent + o));
+    if (clip) g.restore();
+    const x0 = Math.max(0, ix0), y0 = Math.max(0, iy0), x1 = Math.min(w, ix1), y1 = Math.min(h, iy1);
     const cell: Cell = { page: page.canvas, x, y, w, h, ink: x1 > x0 && y1 > y0 ? [x0, y0, x1 - x0, y1 - y0] : [0, 0, w, h] };
     this.cells.set(key, cell);
     page.keys.push(key);

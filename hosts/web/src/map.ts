@@ -53,6 +53,9 @@ export class MapView {
   private readonly tintCss: string[];
   private readonly labelText: string[];
   private readonly labelColor: string[];
+  private readonly labelRgba: Float32Array; // the colour labelColor was made from, 4 a region
+  private readonly tintRgba: Float32Array; // and tintCss's
+  private heap = new Float32Array(0); // the module's memory, as floats
   private readonly labelX: Float32Array;
   private readonly labelY: Float32Array;
   private readonly labelSize: Float32Array; // world units
@@ -104,6 +107,7 @@ export class MapView {
   private blurry = false;
   dirty = true;
   frames = 0; // frames actually drawn
+  framePictures = 0; // label pictures the last drawn frame had to make itself
   private flash: number[] = []; // regions glowing until flashUntil (performance.now() ms)
   private flashFrom = 0;
   private flashUntil = 0;
@@ -122,6 +126,8 @@ export class MapView {
     this.labelText = new Array<string>(n).fill("");
     this.ahead = new LabelsAhead(this.atlas, n);
     this.labelColor = new Array<string>(n).fill("#fff");
+    this.labelRgba = new Float32Array(4 * n).fill(NaN);
+    this.tintRgba = new Float32Array(4 * n).fill(NaN);
     this.labelX = new Float32Array(n);
     this.labelY = new Float32Array(n);
     this.labelSize = new Float32Array(n);
@@ -318,6 +324,7 @@ export class MapView {
   benchRecolour(i: number): void {
     for (let r = 0; r < this.regionCount; r++) this.tintCss[r] = `rgb(${(r * 37 + i * 11) % 255},${(r * 91) % 255},${(i * 29) % 255})`;
     for (let r = 0; r < this.regionCount; r++) this.patches.set(r, this.tables.version + 1);
+    this.tintRgba.fill(NaN); // the core's colours are read afresh when they next change
     this.tablesDirty = true;
     if (this.source.kind === "page") this.dirty = true;
   }
@@ -349,8 +356,8 @@ export class MapView {
   private readRegion(r: number): boolean {
     // A highlighted target is drawn in its holder's colour (the marks say it is a target), so a
     // selection alone leaves the layer as it is.
-    const t = this.core.f32(this.core.x.cq_region_display_tint(r), 4);
-    const css = cssColor([t[0], t[1], t[2], t[3]]), active = this.core.x.cq_active(this.imageId[r]);
+    const css = this.colour(this.core.x.cq_region_display_tint(r), this.tintRgba, r, this.tintCss[r]);
+    const active = this.core.x.cq_active(this.imageId[r]);
     const changed = css !== this.tintCss[r] || active !== this.regionActive[r];
     this.tintCss[r] = css;
     this.regionActive[r] = active;
@@ -361,11 +368,21 @@ export class MapView {
     const id = this.labelId[r];
     if (id < 0) return;
     this.labelText[r] = this.core.x.cq_active(id) ? this.core.text(id) : "";
-    this.labelColor[r] = cssColor(this.core.textColor(id));
+    this.labelColor[r] = this.colour(this.core.x.cq_text_color(id), this.labelRgba, r, this.labelColor[r]);
     if (!where) return;
     const rect = this.core.rect(id);
     this.labelX[r] = rect.wx;
     this.labelY[r] = rect.wy;
+  }
+  // The CSS colour of the four floats at ptr, `was` when they are those it was made from (a turn
+  // rereads every label, and few change colour).
+  private colour(ptr: number, seen: Float32Array, r: number, was: string): string {
+    const buf = this.core.x.memory.buffer;
+    if (this.heap.buffer !== buf) this.heap = new Float32Array(buf); // the module's memory grew
+    const f = this.heap, j = ptr >> 2, i = 4 * r;
+    if (f[j] === seen[i] && f[j + 1] === seen[i + 1] && f[j + 2] === seen[i + 2] && f[j + 3] === seen[i + 3]) return was;
+    seen.set(f.subarray(j, j + 4), i);
+    return cssColor(seen.subarray(i, i + 4));
   }
   private readTowers(r: number): void {
     const list: Tower[] = [];
@@ -421,6 +438,25 @@ export class MapView {
     }
     this.dirty = true;
     return true;
+  }
+
+  // A click may already have changed the troop counts (a turn does), though the labels show the
+  // new numbers only from the next frame: the pictures of those numbers for the labels drawn last
+  // frame are made, and drawn, now, while the page waits for that frame. The label's text is the
+  // count as the core prints it; a picture made for a label that shows something else is only
+  // never copied.
+  picturesNow(): void {
+    const dpr = this.drawDpr, x = this.core.x;
+    let made = false;
+    for (let i = 0; i < this.placedCount; i++) {
+      const r = this.drawnLabel[i];
+      const text = String(x.cq_region_army(r));
+      if (text === this.labelText[r]) continue;
+      const color = this.labelColor[r], step = this.toDraw[i].step, key = `${text}|${color}|${step}|${dpr}`;
+      if (this.atlas.get(key)) continue;
+      made = this.atlas.make(key, text, color, step, dpr) !== undefined || made;
+    }
+    if (made) this.atlas.settle();
   }
 
   // Draws when something changed or the view moved; returns whether it drew. The region layer is
@@ -567,8 +603,10 @@ export class MapView {
     }
     // Pictures missing are drawn into the atlas first, all of them, so that the atlas is read
     // once and not once per new picture; a label too big for it is drawn as text.
+    this.framePictures = 0;
     for (let i = 0; i < nDraw; i++) {
       const d = this.toDraw[i], r = this.drawnLabel[i];
+      if (!d.img) this.framePictures++;
       if (!d.img) d.img = this.atlas.make(`${this.labelText[r]}|${this.labelColor[r]}|${d.step}|${v.dpr}`, this.labelText[r], this.labelColor[r], d.step, v.dpr) ?? null;
     }
     for (let i = 0; i < nDraw; i++) {
