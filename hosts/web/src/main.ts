@@ -10,7 +10,7 @@ import { MapInput } from "./input";
 import { MapView, type View } from "./map";
 import { SavedGameStorage } from "./savedGame";
 import { ReportFlash } from "./report";
-import { afterPaint, runSliced, yieldToPage } from "./slices";
+import { afterFirstPaint, afterPaint, runSliced, yieldToPage } from "./slices";
 import { UiMirror } from "./ui";
 import { warmUpSteps } from "./warmUp";
 import { Wasi } from "./wasi";
@@ -92,6 +92,9 @@ function seedFromUrl(): number {
 }
 
 async function boot(): Promise<void> {
+  // The loading screen first: the two big downloads start once it is on screen, so they take
+  // nothing from what it needs.
+  await afterFirstPaint();
   const touch = window.matchMedia("(pointer: coarse)").matches;
   document.documentElement.classList.toggle("touch", touch);
   let wasmBytes = 0, mapBytes = 0, wasmTotal = 1, mapTotal = 1;

@@ -29,6 +29,26 @@ export function afterPaint(): Promise<void> {
   });
 }
 
+// Once the page's first contentful paint is on screen, as the browser reports it. A page out of
+// sight paints nothing and goes on at once; a browser that does not report paints after the next
+// frame; one that reports none in a second, then.
+export function afterFirstPaint(): Promise<void> {
+  return new Promise((resolve) => {
+    if (document.visibilityState === "hidden") return resolve();
+    if (!PerformanceObserver.supportedEntryTypes?.includes("paint")) return void afterPaint().then(resolve);
+    const timer = setTimeout(done, 1000);
+    const obs = new PerformanceObserver((list) => {
+      if (list.getEntriesByName("first-contentful-paint").length) done();
+    });
+    function done() {
+      clearTimeout(timer);
+      obs.disconnect();
+      resolve();
+    }
+    obs.observe({ type: "paint", buffered: true });
+  });
+}
+
 // Runs the steps to the end, yielding to the page whenever a slice is used up; a step that
 // yields a promise (afterPaint(), say) is waited for.
 export async function runSliced<T>(steps: Generator<unknown, T>, sliceMs = SLICE_MS): Promise<T> {

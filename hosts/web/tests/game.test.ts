@@ -7,7 +7,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import type { Page } from "playwright-core";
 import type { ConquestHooks } from "../src/hooks";
-import { artifacts, nextFrame, openGame, repoDir, start, step, webDir, type Session } from "./harness";
+import { artifacts, nextFrame, openGame, openGamePaused, repoDir, start, step, webDir, type Session } from "./harness";
 
 type Hooks = ConquestHooks;
 const hooks = <T>(page: Page, fn: (h: Hooks) => T): Promise<T> =>
@@ -377,8 +377,10 @@ describe("playing", () => {
 
   test("Send changes both armies as the core reports; Next Turn grows armies", async () => {
     const page = await s.newPage();
-    await openGame(page, s.url + "?seed=9");
-    await endTutorial(page);
+    // The same game on any machine: only the test's own frames run.
+    assert.equal(await openGamePaused(page, s.url + "?seed=9"), 0, "no frame ran before the pause");
+    await page.getByRole("button", { name: "End Tutorial" }).click();
+    await step(page, 1);
     await newGameAsAlbania(page);
     await step(page, 25, 0.1);
     await tap(page, 123);
@@ -396,8 +398,8 @@ describe("playing", () => {
     assert.ok(dstAfter !== dstBefore, "the target's army changes");
     // The map's label shows what the core holds.
     assert.equal(await hooks(page, (h) => h.core.text(h.core.find("Canvas/Map/123/ArmyText"))), String(srcAfter));
-    // Every region grows at the turn's start; a computer nation may then strike one of them, so
-    // the test asks that some region the player still holds has grown.
+    // Every region grows at the turn's start; in this game no computer nation strikes the
+    // player's regions on this turn, so each of them has grown.
     const armies = () =>
       hooks(page, (h) => {
         const me = h.owner(123);
@@ -407,7 +409,9 @@ describe("playing", () => {
     await page.getByRole("button", { name: "Next Turn" }).click();
     await step(page, 1);
     const after = await armies();
-    assert.ok(after.some((a, r) => before[r] >= 0 && a > before[r]), "armies grow");
+    const held = before.flatMap((b, r) => (b >= 0 ? [r] : []));
+    assert.ok(held.length > 0);
+    for (const r of held) assert.ok(after[r] > before[r], `region ${r} grows: ${before[r]} -> ${after[r]}`);
     await page.close();
   });
 

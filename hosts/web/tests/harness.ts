@@ -77,6 +77,25 @@ export async function openGame(page: Page, url: string): Promise<void> {
   await page.waitForFunction(() => window.conquest?.ready === true, null, { timeout: 20000 });
 }
 
+// Opens the page with its loop stopped before its first frame, so a seeded game depends only on
+// the frames the test steps: each frame draws from the game's generator, and the page's own loop
+// runs as many frames as the machine's speed allows. The check runs in the browser's frame
+// callback, ahead of the loop's first one. Returns the frames the loop ran all the same.
+export async function openGamePaused(page: Page, url: string): Promise<number> {
+  await page.goto(url);
+  const ran = await page.waitForFunction(
+    () => {
+      const c = window.conquest;
+      if (c?.ready !== true) return false;
+      c.pause(true);
+      return c.frames() + 1;
+    },
+    null,
+    { timeout: 20000, polling: "raf" },
+  );
+  return Number(await ran.jsonValue()) - 1;
+}
+
 // Runs n frames of the page (core frame, mirror, map) of dt seconds each, without waiting on the
 // clock; the page's own loop goes on beside them.
 export async function step(page: Page, n: number, dt = 1 / 60): Promise<void> {

@@ -92,6 +92,16 @@ describe("information panels", () => {
       await page.getByRole("button", { name: "Next Turn" }).click();
       await page.waitForTimeout(200);
       assert.equal(await page.locator('[data-path="InputCanvas/TurnText"]').textContent(), "Turn 2");
+      const covering = await page.evaluate(() => {
+        const t = document.querySelector('[data-path="InputCanvas/TurnText"]')!.getBoundingClientRect();
+        return [...document.querySelectorAll<HTMLElement>("#ui button")]
+          .filter((b) => {
+            const r = b.getBoundingClientRect();
+            return b.checkVisibility() && r.left < t.right && t.left < r.right && r.top < t.bottom && t.top < r.bottom;
+          })
+          .map((b) => b.dataset.path);
+      });
+      assert.deepEqual(covering, [], "no button covers the turn counter");
       await page.getByRole("button", { name: "Standings" }).click();
       const panel = page.locator('[data-path="InputCanvas/StandingsPanel"]');
       await panel.waitFor({ state: "visible" });

@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import type { Page } from "playwright-core";
-import { artifacts, openGame, start, type Session } from "./harness";
+import { artifacts, openGame, openGamePaused, start, step, type Session } from "./harness";
 
 interface Hooks {
   army(r: number): number;
@@ -32,13 +32,18 @@ after(async () => {
   await s.close();
 });
 
-async function newGame(page: Page, seed: number): Promise<void> {
-  await openGame(page, `${s.url}?seed=${seed}`);
+// `paused`: the page's loop is stopped and the test runs every frame itself, so the seeded game is
+// the same on any machine (see openGamePaused).
+async function newGame(page: Page, seed: number, paused = false): Promise<void> {
+  if (paused) assert.equal(await openGamePaused(page, `${s.url}?seed=${seed}`), 0, "no frame ran before the pause");
+  else await openGame(page, `${s.url}?seed=${seed}`);
   await page.getByRole("button", { name: "End Tutorial" }).click();
+  if (paused) await step(page, 1);
   await page.locator('[data-path="TutorialCanvas"]').waitFor({ state: "hidden" });
   await page.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Albania" });
   await page.getByRole("button", { name: "New Game" }).click();
-  await page.waitForTimeout(2000);
+  if (paused) await step(page, 120);
+  else await page.waitForTimeout(2000);
 }
 
 // Selects one of the player's regions after another until one offers a foreign neighbour, opens
@@ -84,12 +89,14 @@ const eventRows = `${panel} > button[data-name$="0"], ${panel} > button[data-nam
 
 // Next Turn until the report lists an event with a region (at most `turns` turns); the report is
 // left open. Whether one came.
-async function turnsUntilAnEvent(page: Page, turns: number): Promise<boolean> {
+async function turnsUntilAnEvent(page: Page, turns: number, paused = false): Promise<boolean> {
   for (let turn = 0; turn < turns; turn++) {
     await page.getByRole("button", { name: "Next Turn" }).click();
+    if (paused) await step(page, 1);
     await page.locator(panel).waitFor({ state: "visible", timeout: 3000 });
     if ((await page.locator(eventRows).filter({ visible: true }).count()) > 0) return true;
     if (turn + 1 < turns) await page.locator(`${panel} [data-path="InputCanvas/TurnReport/CloseButton"]`).click();
+    if (paused) await step(page, 1);
   }
   return false;
 }
@@ -97,8 +104,8 @@ async function turnsUntilAnEvent(page: Page, turns: number): Promise<boolean> {
 describe("the turn report", () => {
   test("opens after Next Turn; tapping an event moves the camera onto its region", async () => {
     const page = await s.newPage({ width: 1280, height: 800 });
-    await newGame(page, 9);
-    assert.ok(await turnsUntilAnEvent(page, 60), "sixty turns without an event");
+    await newGame(page, 9, true);
+    assert.ok(await turnsUntilAnEvent(page, 60, true), "sixty turns without an event");
     const headline = await page.locator('[data-path="InputCanvas/TurnReport/Headline"]').textContent();
     assert.match(headline ?? "", / - (no troops|[\d,]+ troops?) lost$/);
     const changed = (await coreText(page, "InputCanvas/TurnReport/ChangedHands")).replace(/^\d+:/, "").trim();
@@ -108,8 +115,9 @@ describe("the turn report", () => {
     const region = Number(await coreText(page, `${rowPath}/Region`));
     assert.ok(region >= 0, `the event names its region (${rowPath})`);
     await row.click();
+    await step(page, 1);
     assert.ok(await page.locator(panel).isHidden(), "the tap closes the panel");
-    await page.waitForTimeout(2500);
+    await step(page, 150);
     const cam = await hooks(page, (h) => h.camera());
     const at = await page.evaluate((r) => {
       const c = (window as unknown as { conquest: Hooks }).conquest.core;

@@ -1,6 +1,6 @@
-// Start-up in steps: the module and the map are each fetched once (the page's early fetch is the
-// one the script uses), the menu is on screen before the map is read and takes no input until
-// the game is ready.
+// Start-up in steps: the loading screen is painted before the module and the map are fetched,
+// each once; the menu is on screen before the map is read and takes no input until the game is
+// ready.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { openGame, start, type Session } from "./harness";
@@ -13,7 +13,7 @@ after(async () => {
   await s.close();
 });
 
-test("each start-up file is fetched once, and the menu shows before the map is read, inert until ready", async () => {
+test("the loading screen paints first, each start-up file is fetched once, and the menu shows before the map is read, inert until ready", async () => {
   const page = await s.newPage({ width: 390, height: 844, touch: true });
   const fetched = new Map<string, number>();
   page.on("request", (r) => {
@@ -22,6 +22,10 @@ test("each start-up file is fetched once, and the menu shows before the map is r
   });
   // Seen at the first paint of the menu: whether the map had been read yet, and whether the menu took input.
   await page.addInitScript(() => {
+    const largest: string[] = ((window as unknown as { largest: string[] }).largest = []);
+    new PerformanceObserver((l) => {
+      for (const e of l.getEntries() as (PerformanceEntry & { element?: Element | null })[]) largest.push(e.element?.className ?? "");
+    }).observe({ type: "largest-contentful-paint", buffered: true });
     const w = window as unknown as { menuSeen?: { mapRead: boolean; inert: boolean } };
     new MutationObserver((_, obs) => {
       const loading = document.getElementById("loading");
@@ -39,7 +43,14 @@ test("each start-up file is fetched once, and the menu shows before the map is r
     menu: (window as unknown as { menuSeen?: unknown }).menuSeen,
     inert: document.getElementById("ui")?.inert,
     steps: performance.getEntriesByType("mark").map((m) => m.name).filter((n) => n.startsWith("conquest: ")),
+    firstPaint: performance.getEntriesByName("first-contentful-paint")[0]?.startTime,
+    asked: ["conquest.wasm", "content/world.map"].map((f) => performance.getEntriesByName(new URL(f, location.href).href)[0]?.startTime),
+    largest: (window as unknown as { largest: string[] }).largest,
   }));
+  // The loading screen, the world pictured on it, is on screen before the big downloads start,
+  // and nothing later paints larger.
+  for (const t of seen.asked) assert.ok(t !== undefined && seen.firstPaint !== undefined && t >= seen.firstPaint, `${t} >= ${seen.firstPaint}`);
+  assert.equal(seen.largest.at(-1), "world-preview");
   assert.deepEqual(seen.menu, { mapRead: false, inert: true });
   assert.equal(seen.inert, false);
   assert.deepEqual(seen.steps.map((n) => n.slice(10)), ["fetched", "map loaded", "created", "started", "interface shown", "interface built", "map read", "first frame"]);

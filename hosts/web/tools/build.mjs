@@ -8,6 +8,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
 import { writeIcons } from "./icons.mjs";
+import { worldPreviewSvg } from "./worldPreview.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const web = path.resolve(here, "..");
@@ -49,10 +50,18 @@ await esbuild.build({
 });
 
 fs.cpSync(path.join(web, "static"), dist, { recursive: true });
-// Without a map the page starts on the stand-in: nothing to fetch early.
-if (!fs.existsSync(worldMap)) {
-  const page = path.join(dist, "index.html");
-  fs.writeFileSync(page, fs.readFileSync(page, "utf8").replace(/<link rel="preload" href="content\/world\.map"[^>]*>\n/, ""));
+// Without a map the page starts on the stand-in: no world to picture.
+const page = path.join(dist, "index.html");
+if (fs.existsSync(worldMap)) {
+  // In the page itself: it paints with the first paint, with nothing more to download.
+  const preview = worldPreviewSvg(fs.readFileSync(worldMap), "#3f7a5c");
+  const src = "data:image/svg+xml," + preview.svg.trim().replace(/"/g, "'").replace(/[%#<>\n]/g, encodeURIComponent);
+  const html = fs.readFileSync(page, "utf8");
+  const slot = 'src="content/world.svg" alt="" width="400" height="204"';
+  if (!html.includes(slot)) throw new Error("build: index.html lacks the world picture's place");
+  fs.writeFileSync(page, html.replace(slot, `src="${src}" alt="" width="${preview.width}" height="${preview.height}"`));
+} else {
+  fs.writeFileSync(page, fs.readFileSync(page, "utf8").replace(/<img class="world-preview"[^>]*>\n/, ""));
 }
 writeIcons(path.join(dist, "icons"));
 
