@@ -36,6 +36,7 @@ export const labelFont = (px: number) => `700 ${px}px system-ui, sans-serif`;
 export class LabelAtlas {
   private readonly cells = new Map<string, Cell>();
   private readonly pages: Page[] = [];
+  private forgotten = 0;
 
   constructor(private readonly side = 1024, private readonly maxPages = 8) {}
 
@@ -47,6 +48,10 @@ export class LabelAtlas {
   }
   get pageCount(): number {
     return this.pages.length;
+  }
+  // Pages forgotten so far: a cell kept beside the atlas is as good as a lookup while this stays.
+  get generation(): number {
+    return this.forgotten;
   }
 
   // Device pixels a full atlas holds; the caller sizes how much it makes ahead by it.
@@ -135,7 +140,10 @@ export class LabelAtlas {
   // A fresh page; past the limit the oldest page's pictures are forgotten. The page is a new
   // canvas: the old one may still be the source of a frame not on screen yet.
   private addPage(): Page | undefined {
-    if (this.pages.length >= this.maxPages) for (const k of this.pages.shift()!.keys) this.cells.delete(k);
+    if (this.pages.length >= this.maxPages) {
+      for (const k of this.pages.shift()!.keys) this.cells.delete(k);
+      this.forgotten++;
+    }
     const canvas = document.createElement("canvas");
     canvas.width = canvas.height = this.side;
     const ctx = canvas.getContext("2d");

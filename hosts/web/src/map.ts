@@ -96,8 +96,13 @@ export class MapView {
   private vy = 0;
   private lastMove = -Infinity;
   private drawDpr = 1; // device pixels per CSS pixel of the last drawn frame
+  private sharpDpr = 1; // and of the screen, as a map at rest is drawn
   private readonly atlas = new LabelAtlas(1024, 8);
   private readonly ahead: LabelsAhead;
+  // The picture each region's label last had (drawn, made in a frame or for a click) and what it
+  // shows: a frame builds a key and looks it up only when one of those changed.
+  private readonly memo: { cell: Cell | null; text: string; color: string; step: number; dpr: number; gen: number }[];
+  private memoGen = 0;
   private labelProbe: CanvasRenderingContext2D | null = null;
   private probePx = 0;
   private textStyle = ""; // the font and colours drawLabelText last set, in this frame
@@ -136,6 +141,7 @@ export class MapView {
     this.marks = new Uint8Array(n);
     this.placed = new Float32Array(4 * n);
     this.drawnLabel = new Int32Array(n);
+    this.memo = Array.from({ length: n }, () => ({ cell: null, text: "", color: "", step: 0, dpr: 0, gen: -1 }));
     this.toDraw = Array.from({ length: n }, () => ({ img: null, sx: 0, sy: 0, w: 0, h: 0, step: 0, scale: 0, top: 0 }));
     this.hiddenLabel = new Int32Array(n);
     this.hiddenBox = new Float32Array(4 * n);
@@ -444,9 +450,9 @@ export class MapView {
   // new numbers only from the next frame: the pictures of those numbers for the labels drawn last
   // frame are made, and drawn, now, while the page waits for that frame. The label's text is the
   // count as the core prints it; a picture made for a label that shows something else is only
-  // never copied.
+  // never copied. They are made as a map at rest is drawn, as it mostly is when a turn is asked for.
   picturesNow(): void {
-    const dpr = this.drawDpr, x = this.core.x;
+    const dpr = this.sharpDpr, x = this.core.x;
     let made = false;
     for (let i = 0; i < this.placedCount; i++) {
       const r = this.drawnLabel[i];
@@ -454,7 +460,10 @@ export class MapView {
       if (text === this.labelText[r]) continue;
       const color = this.labelColor[r], step = this.toDraw[i].step, key = `${text}|${color}|${step}|${dpr}`;
       if (this.atlas.get(key)) continue;
-      made = this.atlas.make(key, text, color, step, dpr) !== undefined || made;
+      const cell = this.atlas.make(key, text, color, step, dpr);
+      if (!cell) continue;
+      made = true;
+      this.remember(r, cell, text, color, step, dpr);
     }
     if (made) this.atlas.settle();
   }
@@ -495,6 +504,7 @@ export class MapView {
     this.dirty = false;
     this.frames++;
     this.drawDpr = v.dpr;
+    this.sharpDpr = v0.dpr;
     const c = this.canvas;
     if (c.width !== W || c.height !== H) {
       c.width = W;
@@ -563,6 +573,10 @@ export class MapView {
     this.hiddenCount = 0;
     const always = this.labelPriority.always;
     let nDraw = 0;
+    if (this.memoGen !== this.atlas.generation) {
+      for (const m of this.memo) m.cell = null; // nor keeps a forgotten page alive
+      this.memoGen = this.atlas.generation;
+    }
     for (const r of this.labelPriority.frameOrder(this.marks)) {
       const text = this.labelText[r];
       if (!text || !this.regionActive[r]) continue;
@@ -574,7 +588,7 @@ export class MapView {
       const sx = this.labelX[r] * k + tx, sy = ty - this.labelY[r] * k;
       if (sx < -50 || sy < -50 || sx > W + 50 || sy > H + 50) continue;
       const step = cssPx > 15 ? 22 : 15;
-      const img = this.label(text, this.labelColor[r], step, v.dpr);
+      const img = this.label(r, text, this.labelColor[r], step, v.dpr);
       const scale = cssPx / step;
       const w = img.w * scale, h = img.h * scale;
       // The box the glyphs and half their outline take; outlines may touch.
@@ -607,7 +621,10 @@ export class MapView {
     for (let i = 0; i < nDraw; i++) {
       const d = this.toDraw[i], r = this.drawnLabel[i];
       if (!d.img) this.framePictures++;
-      if (!d.img) d.img = this.atlas.make(`${this.labelText[r]}|${this.labelColor[r]}|${d.step}|${v.dpr}`, this.labelText[r], this.labelColor[r], d.step, v.dpr) ?? null;
+      if (d.img) continue;
+      const text = this.labelText[r], color = this.labelColor[r];
+      d.img = this.atlas.make(`${text}|${color}|${d.step}|${v.dpr}`, text, color, d.step, v.dpr) ?? null;
+      if (d.img) this.remember(r, d.img, text, color, d.step, v.dpr);
     }
     for (let i = 0; i < nDraw; i++) {
       const d = this.toDraw[i], r = this.drawnLabel[i];
@@ -727,14 +744,29 @@ export class MapView {
   // drawing outlined text for hundreds of labels every frame is what made panning slow. A picture
   // not made yet is only measured here (crowding may hide the label) and made before the labels
   // are drawn.
-  private label(text: string, color: string, cssPx: number, dpr: number): Cell | { w: number; h: number } {
+  private label(r: number, text: string, color: string, cssPx: number, dpr: number): Cell | { w: number; h: number } {
+    const m = this.memo[r];
+    if (m.cell && m.text === text && m.color === color && m.step === cssPx && m.dpr === dpr && m.gen === this.atlas.generation) return m.cell;
     const c = this.atlas.get(`${text}|${color}|${cssPx}|${dpr}`);
-    if (c) return c;
+    if (c) {
+      this.remember(r, c, text, color, cssPx, dpr);
+      return c;
+    }
     const px = Math.round(cssPx * dpr), pad = Math.ceil(px * 0.3);
     const g = (this.labelProbe ??= document.createElement("canvas").getContext("2d"));
     if (!g) return { w: 0, h: 0 };
     if (this.probePx !== px) g.font = labelFont((this.probePx = px)); // parsing a font is dear
     return { w: Math.ceil(g.measureText(text).width) + 2 * pad, h: px + 2 * pad };
+  }
+
+  private remember(r: number, cell: Cell, text: string, color: string, step: number, dpr: number): void {
+    const m = this.memo[r];
+    m.cell = cell;
+    m.text = text;
+    m.color = color;
+    m.step = step;
+    m.dpr = dpr;
+    m.gen = this.atlas.generation;
   }
 
   // The outlined text of a label too big for the atlas, as its picture would show it scaled by

@@ -27,6 +27,8 @@ for (const sc of [
       window.conquest!.pause(true);
       window.conquest!.step(30, 0.1); // the glide to the nation ends
     });
+    await page.waitForTimeout(200); // the camera counts as still: the next frame is drawn sharp
+    await page.evaluate(() => window.conquest!.step(1));
     for (let turn = 0; turn < 3; turn++) {
       const before = await page.evaluate(() => window.conquest!.drawnLabels().drawn.map((l) => [l.region, window.conquest!.army(l.region)]));
       await page.getByRole("button", { name: "Next Turn" }).click();
