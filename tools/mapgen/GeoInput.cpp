@@ -1,6 +1,7 @@
 // Reads the gzip-compressed GeoJSON inputs and projects them onto the map plane.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -157,6 +158,21 @@ double Area(const GEOSGeometry* g) {
     double a = 0;
     if (g) GEOSArea(g, &a);
     return a;
+}
+
+Envelope EnvelopeOf(const GEOSGeometry* g) {
+    Envelope e;
+    GEOSGeom_getXMin(g, &e.x0);
+    GEOSGeom_getYMin(g, &e.y0);
+    GEOSGeom_getXMax(g, &e.x1);
+    GEOSGeom_getYMax(g, &e.y1);
+    return e;
+}
+
+double EnvelopeGap(const Envelope& a, const Envelope& b) {
+    double dx = std::max(0.0, std::max(a.x0 - b.x1, b.x0 - a.x1));
+    double dy = std::max(0.0, std::max(a.y0 - b.y1, b.y0 - a.y1));
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 Geom Valid(Geom g) {

@@ -25,32 +25,13 @@ constexpr double kMinExclaveKm2 = 2500;
 // Pieces farther apart than this (map units, envelope gap) are never measured.
 constexpr double kMeasureGap = 1500;
 
-struct Env {
-    double x0, y0, x1, y1;
-};
-
-Env EnvOf(const GEOSGeometry* g) {
-    Env e;
-    GEOSGeom_getXMin(g, &e.x0);
-    GEOSGeom_getYMin(g, &e.y0);
-    GEOSGeom_getXMax(g, &e.x1);
-    GEOSGeom_getYMax(g, &e.y1);
-    return e;
-}
-
-double Gap(const Env& a, const Env& b) {
-    double dx = std::max(0.0, std::max(a.x0 - b.x1, b.x0 - a.x1));
-    double dy = std::max(0.0, std::max(a.y0 - b.y1, b.y0 - a.y1));
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 struct Piece {
     Geom shape;
     double area = 0;
     std::map<std::string, double> names;
     std::string code;
     bool seeded = false;
-    Env env{};
+    Envelope env{};
 };
 
 double SharedBorder(const GEOSGeometry* a, const GEOSGeometry* b) {
@@ -105,7 +86,7 @@ std::vector<Cell> MergeIntoRegions(std::vector<Cell> cells, int need, const GEOS
             p.area = Area(part.get());
             if (p.area <= 0) continue;
             p.code = c.code;
-            p.env = EnvOf(part.get());
+            p.env = EnvelopeOf(part.get());
             double share = c.area > 0 ? p.area / c.area : 1;
             for (const auto& [name, a] : c.names) p.names[name] = a * share;
             if (c.seeds.empty()) {
@@ -127,7 +108,7 @@ std::vector<Cell> MergeIntoRegions(std::vector<Cell> cells, int need, const GEOS
     std::vector<std::vector<double>> km(n, std::vector<double>(n, 1e300));
     for (size_t a = 0; a < n; ++a)
         for (size_t b = a + 1; b < n; ++b) {
-            double gap = Gap(pieces[a].env, pieces[b].env);
+            double gap = EnvelopeGap(pieces[a].env, pieces[b].env);
             if (gap > kMeasureGap) continue;
             km[a][b] = km[b][a] = DistanceKm(pieces[a].shape.get(), pieces[b].shape.get());
             if (gap > 0 || km[a][b] > 1e-6) continue;

@@ -26,25 +26,6 @@ constexpr double kMinCutOffKm2 = 2500;
 
 const std::set<std::string> kOutlinedSubdivisions = {"USA", "BRA", "CAN", "AUS"};
 
-struct Envelope {
-    double x0, y0, x1, y1;
-};
-
-Envelope EnvelopeOf(const GEOSGeometry* g) {
-    Envelope e;
-    GEOSGeom_getXMin(g, &e.x0);
-    GEOSGeom_getYMin(g, &e.y0);
-    GEOSGeom_getXMax(g, &e.x1);
-    GEOSGeom_getYMax(g, &e.y1);
-    return e;
-}
-
-double EnvelopeGap(const Envelope& a, const Envelope& b) {
-    double dx = std::max(0.0, std::max(a.x0 - b.x1, b.x0 - a.x1));
-    double dy = std::max(0.0, std::max(a.y0 - b.y1, b.y0 - a.y1));
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 std::string LargestName(const std::map<std::string, double>& names) {
     std::string best;
     double bestArea = -1;

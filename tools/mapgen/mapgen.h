@@ -66,6 +66,11 @@ Geom Collect(std::vector<Geom>& parts);  // a collection taking ownership of the
 Geom UnionAll(std::vector<Geom>& parts);
 std::vector<Geom> PolygonParts(const GEOSGeometry* g);  // polygons of a (multi)polygon, cloned
 double Area(const GEOSGeometry* g);
+struct Envelope {
+    double x0, y0, x1, y1;
+};
+Envelope EnvelopeOf(const GEOSGeometry* g);
+double EnvelopeGap(const Envelope& a, const Envelope& b);  // 0 where they overlap
 Geom Valid(Geom g);  // repaired if invalid, polygons only
 
 struct MapUnit {
