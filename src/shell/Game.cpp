@@ -51,9 +51,15 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
 Game::~Game() = default;
 
 void Game::Start() {
-    if (started_) return;
+    while (StartStep()) {
+    }
+}
+
+// The world's start-up a step a call, then the rest at once; nothing else runs in between.
+bool Game::StartStep() {
+    if (started_) return false;
+    if (game->StartStep()) return true;
     started_ = true;
-    game->Start();
     cameraController->Start();
     for (auto& b : game->buttonSelects) b->Start();
     audioManager->Start();
@@ -64,6 +70,7 @@ void Game::Start() {
     effects->Start();
     settings->Start();
     if (info) info->Start();
+    return false;
 }
 
 void Game::Frame(float deltaTime) {

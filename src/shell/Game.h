@@ -52,6 +52,9 @@ public:
 
     // Creation of every controller, then their start-up.
     void Start();
+    // The same start-up a step a call, for a host that gives its page back between steps: true
+    // while steps remain. Nothing else of the game may run until it returns false.
+    bool StartStep();
     // One frame of `deltaTime` seconds: input, every per-frame step, then the after-frame step.
     void Frame(float deltaTime);
     // A click on the button at `path`; false when there is none or it is inactive.

@@ -68,6 +68,7 @@ public:
 
     // ---------------------------------------------------------------- host entry points
     void Start();       // once, before the first frame
+    bool StartStep();   // the same start-up a step a call: true while steps remain
     void Update();      // the per-frame step
     void LateUpdate();  // the after-frame step
     void SetCameraController(ZoomInZoomOutScript* controller) { cameraController = controller; }
@@ -479,6 +480,7 @@ public:
     Random& random;
 
 private:
+    size_t startStep_ = 0;  // start-up steps done
     void BindNationTable();   // world/NationTable.cpp: the colour fields, at creation
     void NoteTintChanged(int32_t r);  // turn/MapIndex.cpp: SetRegionTint's hook
     void CopyNationTables();  // the constant tables, at start-up

@@ -31,96 +31,111 @@ static DisplayObject* Bind(DisplayTree& tree, Log& log, const std::string& path)
 }
 
 void GameScript::Start() {
-    platform.ads.Load(rewardedAdUnitId);
+    while (StartStep()) {
+    }
+}
 
-    Map = Bind(tree, platform.log, "Canvas/Map");
-    RegN = Map->ChildCount();
+// The start-up in this order, a step a call: a host on a slow phone gives the page back between
+// steps. Nothing else of the game may run before the last one, so the draws and their order are
+// those of one call to Start.
+bool GameScript::StartStep() {
+    using Step = void (*)(GameScript&);
+    static constexpr Step kSteps[] = {
+        [](GameScript& g) {
+            g.platform.ads.Load(g.rewardedAdUnitId);
 
-    const size_t n = size_t(RegN);
-    RegionImage.assign(n, nullptr);
-    RegOrigColor.assign(n, Tint{0, 0, 0, 0});
-    RegButton.assign(n, nullptr);
-    ArmyText.assign(n, nullptr);
-    RegArmy.assign(n, 0);
-    Rival.assign(n, false);
-    RegNeedHelp.assign(n, false);
-    RegStronghold.assign(n, false);
-    countMine.assign(n, 0);
-    densityPerRegion.assign(n, 0.0f);
-    RegCurrentColorIndex.assign(n, 0);
-    increased.assign(n, false);
+            g.Map = Bind(g.tree, g.platform.log, "Canvas/Map");
+            g.RegN = g.Map->ChildCount();
 
-    CopyNationTables();
+            const size_t n = size_t(g.RegN);
+            g.RegionImage.assign(n, nullptr);
+            g.RegOrigColor.assign(n, Tint{0, 0, 0, 0});
+            g.RegButton.assign(n, nullptr);
+            g.ArmyText.assign(n, nullptr);
+            g.RegArmy.assign(n, 0);
+            g.Rival.assign(n, false);
+            g.RegNeedHelp.assign(n, false);
+            g.RegStronghold.assign(n, false);
+            g.countMine.assign(n, 0);
+            g.densityPerRegion.assign(n, 0.0f);
+            g.RegCurrentColorIndex.assign(n, 0);
+            g.increased.assign(n, false);
 
-    myAllies.fill(NullColor);
-    militarismPerCountry.fill(0.0f);
-    RegVisible.assign(n, false);
-    RegTexture.assign(n, kNoSprite);
+            g.CopyNationTables();
 
-    RegionsInitiation();
+            g.myAllies.fill(g.NullColor);
+            g.militarismPerCountry.fill(0.0f);
+            g.RegVisible.assign(n, false);
+            g.RegTexture.assign(n, kNoSprite);
+        },
+        [](GameScript& g) { g.RegionsInitiation(); },
+        [](GameScript& g) {
+            DisplayTree& tree = g.tree;
+            Log& log = g.platform.log;
+            g.ToSendPanel = Bind(tree, log, "InputCanvas/TroopsToSendPanel");
+            g.QuitMenu = Bind(tree, log, "InputCanvas/EscapeMenu");
+            g.SendButton = Bind(tree, log, "InputCanvas/TroopsToSendPanel/SendButton");
+            g.SendMenuCloseButton = Bind(tree, log, "InputCanvas/TroopsToSendPanel/SendMenuCloseButton");
+            g.QuitButton = Bind(tree, log, "InputCanvas/EscapeMenu/QuitButton");
+            g.ResumeButton = Bind(tree, log, "InputCanvas/EscapeMenu/ResumeButton");
+            g.NewGameButton = Bind(tree, log, "InputCanvas/EscapeMenu/NewGameButton");
+            g.NextTurnButton = Bind(tree, log, "InputCanvas/NextTurnButton");
+            g.ReqruitButton = Bind(tree, log, "InputCanvas/ReqruitButton");
+            g.MenuButton = Bind(tree, log, "InputCanvas/Flag/MenuButton");
+            g.GatherTroopsButton = Bind(tree, log, "InputCanvas/GatherTroopsButton");
+            g.StrongholdButton = Bind(tree, log, "InputCanvas/StrongholdButton");
+            g.CancelButton = Bind(tree, log, "InputCanvas/CancelButton");
+            g.AllianceButton = Bind(tree, log, "InputCanvas/TroopsToSendPanel/AllianceButton");
+            g.AllianceText = Bind(tree, log, "InputCanvas/TroopsToSendPanel/AllianceButton/Text");
+            g.PowerText = Bind(tree, log, "InputCanvas/PowerBar/Title");
+            g.ReqruitButtonText = Bind(tree, log, "InputCanvas/ReqruitButton/Text");
+            g.WinText = Bind(tree, log, "InputCanvas/EscapeMenu/InfoText");
+            g.YourCountry = Bind(tree, log, "InputCanvas/Infopanel/Text");
+            g.ToSendSlider = Bind(tree, log, "InputCanvas/TroopsToSendPanel/TroopsSlider");
+            g.MyFlag = Bind(tree, log, "InputCanvas/Flag/Flag");
+            g.ArmyPower = Bind(tree, log, "InputCanvas/PowerBar/PowerFiller");
+            g.CountriesDropdown = Bind(tree, log, "InputCanvas/EscapeMenu/Dropdown");
+            g.PowerFiller = Bind(tree, log, "InputCanvas/PowerBar/PowerFiller");
+        },
+        [](GameScript& g) {
+            g.DisableMenuElements();
+            g.DeclareTerritories();
+            g.AddButtonsListeners();
 
-    ToSendPanel = Bind(tree, platform.log, "InputCanvas/TroopsToSendPanel");
-    QuitMenu = Bind(tree, platform.log, "InputCanvas/EscapeMenu");
-    SendButton = Bind(tree, platform.log, "InputCanvas/TroopsToSendPanel/SendButton");
-    SendMenuCloseButton = Bind(tree, platform.log, "InputCanvas/TroopsToSendPanel/SendMenuCloseButton");
-    QuitButton = Bind(tree, platform.log, "InputCanvas/EscapeMenu/QuitButton");
-    ResumeButton = Bind(tree, platform.log, "InputCanvas/EscapeMenu/ResumeButton");
-    NewGameButton = Bind(tree, platform.log, "InputCanvas/EscapeMenu/NewGameButton");
-    NextTurnButton = Bind(tree, platform.log, "InputCanvas/NextTurnButton");
-    ReqruitButton = Bind(tree, platform.log, "InputCanvas/ReqruitButton");
-    MenuButton = Bind(tree, platform.log, "InputCanvas/Flag/MenuButton");
-    GatherTroopsButton = Bind(tree, platform.log, "InputCanvas/GatherTroopsButton");
-    StrongholdButton = Bind(tree, platform.log, "InputCanvas/StrongholdButton");
-    CancelButton = Bind(tree, platform.log, "InputCanvas/CancelButton");
-    AllianceButton = Bind(tree, platform.log, "InputCanvas/TroopsToSendPanel/AllianceButton");
-    AllianceText = Bind(tree, platform.log, "InputCanvas/TroopsToSendPanel/AllianceButton/Text");
-    PowerText = Bind(tree, platform.log, "InputCanvas/PowerBar/Title");
-    ReqruitButtonText = Bind(tree, platform.log, "InputCanvas/ReqruitButton/Text");
-    WinText = Bind(tree, platform.log, "InputCanvas/EscapeMenu/InfoText");
-    YourCountry = Bind(tree, platform.log, "InputCanvas/Infopanel/Text");
-    ToSendSlider = Bind(tree, platform.log, "InputCanvas/TroopsToSendPanel/TroopsSlider");
-    MyFlag = Bind(tree, platform.log, "InputCanvas/Flag/Flag");
-    ArmyPower = Bind(tree, platform.log, "InputCanvas/PowerBar/PowerFiller");
-    CountriesDropdown = Bind(tree, platform.log, "InputCanvas/EscapeMenu/Dropdown");
-    PowerFiller = Bind(tree, platform.log, "InputCanvas/PowerBar/PowerFiller");
-
-    DisableMenuElements();
-    DeclareTerritories();
-    AddButtonsListeners();
-
-    SendButtonClick();
-    NextTurnButtonClick();
-    GatherTroopsButtonClick();
-    AllianceButtonClick();
-    ResumeButtonClick();
-    NewGameButtonClick();
-
-    StartUpColors();
-    CalculateDensityPerRegion();
-    StartupArmies();
-    NativeColors();
-
-    QuitButtonClick();
-    ReqruitButtonClick();
-    MenuButtonClick();
-    SendMenuCloseButtonClick();
-    StrongholdButtonClick();
-    CancelButtonClick();
-
-    FindRivals();
-    AddButtonSelectScripts();
-
-    GenerateMilitarismPerCountry();
-    RegionsSizeCalculation();
-    FillDropdownList();
-
-    ShrinkStartupResolution();
-    ChangeTextureSize();
-
-    StartupMilitaryPower();
-    StartupMobilizationTokens();
-
-    PowerBar();
+            g.SendButtonClick();
+            g.NextTurnButtonClick();
+            g.GatherTroopsButtonClick();
+            g.AllianceButtonClick();
+            g.ResumeButtonClick();
+            g.NewGameButtonClick();
+        },
+        [](GameScript& g) { g.StartUpColors(); },
+        [](GameScript& g) { g.CalculateDensityPerRegion(); },
+        [](GameScript& g) { g.StartupArmies(); },
+        [](GameScript& g) { g.NativeColors(); },
+        [](GameScript& g) {
+            g.QuitButtonClick();
+            g.ReqruitButtonClick();
+            g.MenuButtonClick();
+            g.SendMenuCloseButtonClick();
+            g.StrongholdButtonClick();
+            g.CancelButtonClick();
+        },
+        [](GameScript& g) { g.FindRivals(); },
+        [](GameScript& g) { g.AddButtonSelectScripts(); },
+        [](GameScript& g) { g.GenerateMilitarismPerCountry(); },
+        [](GameScript& g) { g.RegionsSizeCalculation(); },
+        [](GameScript& g) { g.FillDropdownList(); },
+        [](GameScript& g) { g.ShrinkStartupResolution(); },
+        [](GameScript& g) { g.ChangeTextureSize(); },
+        [](GameScript& g) { g.StartupMilitaryPower(); },
+        [](GameScript& g) { g.StartupMobilizationTokens(); },
+        [](GameScript& g) { g.PowerBar(); },
+    };
+    constexpr size_t kCount = sizeof(kSteps) / sizeof(kSteps[0]);
+    if (startStep_ >= kCount) return false;
+    kSteps[startStep_++](*this);
+    return startStep_ < kCount;
 }
 
 void GameScript::RegionsInitiation() {

@@ -19,6 +19,7 @@ export interface CoreExports {
   cq_prefs_has(ptr: number, len: number): number;
   cq_create(seedLo: number, seedHi: number, w: number, h: number, touch: number, utcOffsetMin: number): number;
   cq_start(): void;
+  cq_start_step(): number; // 1 while steps remain
   cq_frame(dt: number): void;
   cq_stand_in(): number;
   cq_quit_requested(): number;
@@ -138,7 +139,10 @@ export class Core {
   private readonly enc = new TextEncoder();
   private readonly dec = new TextDecoder();
 
-  constructor(instance: WebAssembly.Instance) {
+  constructor(
+    instance: WebAssembly.Instance,
+    readonly module: WebAssembly.Module, // compiled once: other instances (a worker's) share its code
+  ) {
     this.x = instance.exports as unknown as CoreExports;
   }
 
@@ -151,13 +155,13 @@ export class Core {
         store_record: (ptr: number, len: number): number => (core && storeRecord(core.readString(ptr, len)) ? 1 : 0),
       },
     };
-    const { instance } =
+    const { module, instance } =
       source instanceof Response
         ? typeof WebAssembly.instantiateStreaming === "function"
           ? await WebAssembly.instantiateStreaming(source, imports)
           : await WebAssembly.instantiate(await source.arrayBuffer(), imports)
         : await WebAssembly.instantiate(source, imports);
-    core = new Core(instance);
+    core = new Core(instance, module);
     wasi.memory = core.x.memory;
     core.x._initialize();
     return core;
@@ -217,6 +221,10 @@ export class Core {
     } finally {
       this.x.cq_free(ptr);
     }
+  }
+  // The game's start-up (cq_start) a step at a time, for runSliced.
+  *startSteps(): Generator<void> {
+    while (this.x.cq_start_step()) yield;
   }
   withString<T>(s: string, fn: (ptr: number, len: number) => T): T {
     return this.withBytes(this.enc.encode(s), fn);

@@ -12,7 +12,7 @@ import { SavedGameStorage } from "./savedGame";
 import { ReportFlash } from "./report";
 import { afterFirstPaint, afterPaint, runSliced, yieldToPage } from "./slices";
 import { UiMirror } from "./ui";
-import { warmUpSteps } from "./warmUp";
+import { ModuleWarmUp, warmUpSteps } from "./warmUp";
 import { Wasi } from "./wasi";
 
 declare const __HAS_THEME__: boolean;
@@ -97,14 +97,18 @@ async function boot(): Promise<void> {
   await afterFirstPaint();
   const touch = window.matchMedia("(pointer: coarse)").matches;
   document.documentElement.classList.toggle("touch", touch);
+  const cssW = () => window.innerWidth, cssH = () => window.innerHeight;
   let wasmBytes = 0, mapBytes = 0, wasmTotal = 1, mapTotal = 1;
   const report = () => setProgress((wasmBytes + mapBytes) / Math.max(1, wasmTotal + mapTotal), "Loading the world…");
   const wasi = new Wasi((line) => logLine(line));
   const storage = new SavedGameStorage(logLine);
+  const warm = new ModuleWarmUp();
   const [core, mapAsset] = await Promise.all([
-    fetchModule("conquest.wasm", (n, t) => ((wasmBytes = n), (wasmTotal = t || n), report())).then((res) =>
-      Core.instantiate(res, wasi, (record) => storage.write(record)),
-    ),
+    fetchModule("conquest.wasm", (n, t) => ((wasmBytes = n), (wasmTotal = t || n), report())).then(async (res) => {
+      const core = await Core.instantiate(res, wasi, (record) => storage.write(record));
+      warm.run(core.module, cssW(), cssH(), touch);
+      return core;
+    }),
     fetchBytes("content/world.map", (n, t) => ((mapBytes = n), (mapTotal = t || n), report()), true),
   ]);
   setProgress(0.95, "Starting…");
@@ -122,14 +126,13 @@ async function boot(): Promise<void> {
   if (stored !== null && !core.withString(stored, (p, l) => x.cq_prefs_parse(p, l))) storage.setAside(stored, core.str(x.cq_error()));
 
   const canvas = $<HTMLCanvasElement>("map");
-  const cssW = () => window.innerWidth, cssH = () => window.innerHeight;
   const seed = seedFromUrl();
   await yieldToPage();
   if (!x.cq_create(seed >>> 0, 0, cssW(), cssH(), touch ? 1 : 0, -new Date().getTimezoneOffset()))
     throw new Error("the core could not be created");
   mark("created");
   await yieldToPage();
-  x.cq_start();
+  await runSliced(core.startSteps());
   mark("started");
   if (stored !== null && !storage.holding && x.cq_saved_game_damaged()) storage.setAside(stored, "its saved game is out of range");
   if (storage.holding) x.cq_report_damaged_save();
@@ -277,6 +280,7 @@ async function boot(): Promise<void> {
   ui.layer.inert = false;
   pump();
   mark("first frame");
+  warm.end();
   window.conquestReadyAt = performance.now();
   document.body.classList.add("ready");
   requestAnimationFrame((now) => {

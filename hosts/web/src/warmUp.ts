@@ -30,3 +30,28 @@ export function* warmUpSteps(canvas: HTMLCanvasElement, cssW: number, cssH: numb
     yield;
   }
 }
+
+// The module's functions compiled ahead by a throwaway game in a worker (warmWorker.ts), while
+// the page reads the map: made at once so its script loads beside the downloads, sent the
+// module when it is compiled, and ended when it is done or the page is ready.
+export class ModuleWarmUp {
+  private worker: Worker | null = null;
+
+  constructor() {
+    try {
+      this.worker = new Worker("warmWorker.js");
+      this.worker.onmessage = this.worker.onerror = () => this.end();
+    } catch {
+      this.worker = null; // no workers here: the page compiles as it goes
+    }
+  }
+
+  run(module: WebAssembly.Module, width: number, height: number, touch: boolean): void {
+    this.worker?.postMessage({ module, width, height, touch });
+  }
+
+  end(): void {
+    this.worker?.terminate();
+    this.worker = null;
+  }
+}

@@ -49,6 +49,17 @@ await esbuild.build({
   logLevel: "warning",
 });
 
+// The module's warm-up worker (warmUp.ts).
+await esbuild.build({
+  entryPoints: [path.join(web, "src/warmWorker.ts")],
+  bundle: true,
+  format: "iife",
+  target: "es2022",
+  minify: true,
+  outfile: path.join(dist, "warmWorker.js"),
+  logLevel: "warning",
+});
+
 fs.cpSync(path.join(web, "static"), dist, { recursive: true });
 // Without a map the page starts on the stand-in: no world to picture.
 const page = path.join(dist, "index.html");

@@ -179,6 +179,8 @@ int32_t cq_create(uint32_t seedLo, uint32_t seedHi, float width, float height, i
 CQ_EXPORT(cq_start) void cq_start() {
     if (host.game) host.game->Start();
 }
+// cq_start a step a call: 1 while steps remain (the page calls nothing else until then).
+CQ_EXPORT(cq_start_step) int32_t cq_start_step() { return host.game && host.game->StartStep() ? 1 : 0; }
 CQ_EXPORT(cq_frame) void cq_frame(float dt) {
     if (!host.game) return;
     host.game->Frame(dt);
