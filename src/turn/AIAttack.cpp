@@ -64,8 +64,8 @@ void NormalRules(AttackRow& row, int32_t T, int32_t q, int32_t caution) {
             if (g.IsPeaceFulNation(g.ColorOf(F))) k = g.peaceNum;
         }
         Roll(row, T, k, q);
+        if (!g.SameTint(F, T)) return;  // asked again only where a battle may have been fought
     }
-    if (!g.SameTint(F, T)) return;
     std::vector<int32_t>& army = g.RegArmy;
     if ((row.needHelp || army[size_t(F)] == 0) && g.IsRegionSafe(T) && g.random.Range(0, 2) == 1)
         Move(g, T, F, army[size_t(T)] / 10 * 5);
@@ -87,8 +87,8 @@ void EmpireRules(AttackRow& row, int32_t T, int32_t q, int32_t caution) {
         else if (g.TintIs(F, g.RegNativeColor[size_t(T)])) k = 2;
         else k = ChanceDivisor(row, caution);
         Roll(row, T, k, q);
+        tE = g.TintIs(T, E);
     }
-    tE = g.TintIs(T, E);
     if (fE != tE) return;
     std::vector<int32_t>& army = g.RegArmy;
     if ((row.needHelp || army[size_t(F)] == 0) && !g.TintIs(T, g.MyColor) && g.IsRegionSafe(T) &&

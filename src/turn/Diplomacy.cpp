@@ -12,9 +12,22 @@ void GameScript::CleanUpNeedHelp() {
     for (int32_t j = 0; j < RegN; ++j) {
         if (UseIndexes()) {
             if (!derived.rival[size_t(j)]) continue;  // Rival as FindRivals last noted it, in bytes
+            // Friendly(j, k) with what depends on j alone read once: the counts are written
+            // between the reads, and a compiler must assume they may change the bytes.
+            const bool emerging = empireEmerging, exactJ = derived.exact[size_t(j)];
+            const Color colorJ = derived.color[size_t(j)];
+            const bool empireJ = emerging && TintIs(j, EmpireColor);
+            const int32_t* listed = derived.listedBy.data();
+            const uint8_t* exact = derived.exact.data();
+            const Color* color = derived.color.data();
+            int32_t* count = countMine.data();
             for (int32_t e = derived.listedByStart[size_t(j)]; e < derived.listedByStart[size_t(j) + 1]; ++e) {
-                const int32_t k = derived.listedBy[size_t(e)];
-                if (k != j && Friendly(j, k)) ++countMine[size_t(k)];
+                const int32_t k = listed[e];
+                if (k == j) continue;
+                const bool friendly = emerging ? TintIs(k, EmpireColor) == empireJ
+                                      : exactJ && exact[k] ? colorJ == color[k]
+                                                           : SameTintByReals(j, k);
+                if (friendly) ++count[k];
             }
             continue;
         }

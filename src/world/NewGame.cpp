@@ -91,7 +91,14 @@ void GameScript::NativeColors() {
 void GameScript::FindRivals() {
     const Color mine = MyColor;
     std::vector<bool>::iterator rival = Rival.begin();  // walked in order: no index arithmetic per flag
-    for (int32_t r = 0; r < RegN; ++r, ++rival) *rival = !TintIs(r, mine);
+    if (UseIndexes()) {
+        // TintIs with the indexes read once: a compiler must assume each flag written may move them.
+        const uint8_t* exact = derived.exact.data();
+        const Color* color = derived.color.data();
+        for (int32_t r = 0; r < RegN; ++r, ++rival) *rival = !(exact[r] ? color[r] == mine : TintIsByReals(r, mine));
+    } else {
+        for (int32_t r = 0; r < RegN; ++r, ++rival) *rival = !TintIs(r, mine);
+    }
     NoteRivalsChanged();
 }
 
