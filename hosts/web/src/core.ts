@@ -168,6 +168,17 @@ export class Core {
   }
 
   readString(ptr: number, len: number): string {
+    // Most strings are short and plain ASCII (troop numbers, names): a decoder call costs more
+    // than the loop, and a turn reads hundreds of them.
+    if (len <= 16) {
+      const b = new Uint8Array(this.x.memory.buffer, ptr, len);
+      let s = "";
+      for (let i = 0; i < len; i++) {
+        if (b[i] >= 0x80) return this.dec.decode(b);
+        s += String.fromCharCode(b[i]);
+      }
+      return s;
+    }
     return this.dec.decode(new Uint8Array(this.x.memory.buffer, ptr, len));
   }
   // A string returned by an export (pointer, length in cq_str_len).

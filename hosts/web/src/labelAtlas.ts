@@ -36,6 +36,7 @@ export const labelFont = (px: number) => `700 ${px}px system-ui, sans-serif`;
 export class LabelAtlas {
   private readonly cells = new Map<string, Cell>();
   private readonly pages: Page[] = [];
+  private forgotten = 0;
 
   constructor(private readonly side = 1024, private readonly maxPages = 8) {}
 
@@ -47,6 +48,10 @@ export class LabelAtlas {
   }
   get pageCount(): number {
     return this.pages.length;
+  }
+  // Pages forgotten so far: a cell kept beside the atlas is as good as a lookup while this stays.
+  get generation(): number {
+    return this.forgotten;
   }
 
   // Device pixels a full atlas holds; the caller sizes how much it makes ahead by it.
@@ -63,7 +68,8 @@ export class LabelAtlas {
     let page: Page | undefined = this.pages[this.pages.length - 1] ?? this.addPage();
     if (!page) return undefined;
     this.setFont(page, px);
-    const w = Math.ceil(page.ctx.measureText(text).width) + 2 * pad, h = px + 2 * pad;
+    const m = page.ctx.measureText(text); // the same font on every page: measured once
+    const w = Math.ceil(m.width) + 2 * pad, h = px + 2 * pad;
     if (w + GUTTER > this.side || h + GUTTER > this.side) return undefined;
     let spot = this.fit(page, w + GUTTER, h + GUTTER);
     if (!spot) {
@@ -73,25 +79,28 @@ export class LabelAtlas {
       spot = this.fit(page, w + GUTTER, h + GUTTER);
       if (!spot) return undefined;
     }
+    // Only the inked part is copied: blending the transparent room around it is half the cost.
+    const line = Math.max(2, cssPx * 0.22) * dpr, o = line / 2 + 1;
+    const ix0 = Math.floor(w / 2 - m.actualBoundingBoxLeft - o), iy0 = Math.floor(h / 2 - m.actualBoundingBoxAscent - o);
+    const ix1 = Math.ceil(w / 2 + m.actualBoundingBoxRight + o), iy1 = Math.ceil(h / 2 + m.actualBoundingBoxDescent + o);
     // Cut to the box, as the edges of a canvas of its own cut a big label's outline; the gutter
-    // keeps what a scaled copy samples beyond the box clear of the next picture.
+    // keeps what a scaled copy samples beyond the box clear of the next picture. Ink that stays
+    // inside the box needs no clip (saving and clipping is a good part of a picture's cost).
     const g = page.ctx, x = spot[0] + 1, y = spot[1] + 1, cx = x + w / 2, cy = y + h / 2;
-    g.save();
-    g.beginPath();
-    g.rect(x, y, w, h);
-    g.clip();
-    const line = (g.lineWidth = Math.max(2, cssPx * 0.22) * dpr);
+    const clip = ix0 < 0 || iy0 < 0 || ix1 > w || iy1 > h;
+    if (clip) {
+      g.save();
+      g.beginPath();
+      g.rect(x, y, w, h);
+      g.clip();
+    }
+    g.lineWidth = line;
     g.strokeStyle = "rgba(0,0,0,0.7)";
     g.strokeText(text, cx, cy);
     g.fillStyle = color;
     g.fillText(text, cx, cy);
-    g.restore();
-    // Only the inked part is copied: blending the transparent room around it is half the cost.
-    const m = g.measureText(text), o = line / 2 + 1;
-    const x0 = Math.max(0, Math.floor(w / 2 - m.actualBoundingBoxLeft - o));
-    const y0 = Math.max(0, Math.floor(h / 2 - m.actualBoundingBoxAscent - o));
-    const x1 = Math.min(w, Math.ceil(w / 2 + m.actualBoundingBoxRight + o));
-    const y1 = Math.min(h, Math.ceil(h / 2 + m.actualBoundingBoxDescent + o));
+    if (clip) g.restore();
+    const x0 = Math.max(0, ix0), y0 = Math.max(0, iy0), x1 = Math.min(w, ix1), y1 = Math.min(h, iy1);
     const cell: Cell = { page: page.canvas, x, y, w, h, ink: x1 > x0 && y1 > y0 ? [x0, y0, x1 - x0, y1 - y0] : [0, 0, w, h] };
     this.cells.set(key, cell);
     page.keys.push(key);
@@ -131,7 +140,10 @@ export class LabelAtlas {
   // A fresh page; past the limit the oldest page's pictures are forgotten. The page is a new
   // canvas: the old one may still be the source of a frame not on screen yet.
   private addPage(): Page | undefined {
-    if (this.pages.length >= this.maxPages) for (const k of this.pages.shift()!.keys) this.cells.delete(k);
+    if (this.pages.length >= this.maxPages) {
+      for (const k of this.pages.shift()!.keys) this.cells.delete(k);
+      this.forgotten++;
+    }
     const canvas = document.createElement("canvas");
     canvas.width = canvas.height = this.side;
     const ctx = canvas.getContext("2d");

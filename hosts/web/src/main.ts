@@ -155,6 +155,7 @@ async function boot(): Promise<void> {
 
   useCore(core.x);
   const map = new MapView(core, canvas);
+  ui.clicked = () => map.picturesNow();
   await runSliced(map.startSteps());
   mark("map read");
   await runSliced(warmUpSteps(canvas, cssW(), cssH(), window.devicePixelRatio || 1));

@@ -53,6 +53,9 @@ export class MapView {
   private readonly tintCss: string[];
   private readonly labelText: string[];
   private readonly labelColor: string[];
+  private readonly labelRgba: Float32Array; // the colour labelColor was made from, 4 a region
+  private readonly tintRgba: Float32Array; // and tintCss's
+  private heap = new Float32Array(0); // the module's memory, as floats
   private readonly labelX: Float32Array;
   private readonly labelY: Float32Array;
   private readonly labelSize: Float32Array; // world units
@@ -93,8 +96,13 @@ export class MapView {
   private vy = 0;
   private lastMove = -Infinity;
   private drawDpr = 1; // device pixels per CSS pixel of the last drawn frame
+  private sharpDpr = 1; // and of the screen, as a map at rest is drawn
   private readonly atlas = new LabelAtlas(1024, 8);
   private readonly ahead: LabelsAhead;
+  // The picture each region's label last had (drawn, made in a frame or for a click) and what it
+  // shows: a frame builds a key and looks it up only when one of those changed.
+  private readonly memo: { cell: Cell | null; text: string; color: string; step: number; dpr: number; gen: number }[];
+  private memoGen = 0;
   private labelProbe: CanvasRenderingContext2D | null = null;
   private probePx = 0;
   private textStyle = ""; // the font and colours drawLabelText last set, in this frame
@@ -104,6 +112,7 @@ export class MapView {
   private blurry = false;
   dirty = true;
   frames = 0; // frames actually drawn
+  framePictures = 0; // label pictures the last drawn frame had to make itself
   private flash: number[] = []; // regions glowing until flashUntil (performance.now() ms)
   private flashFrom = 0;
   private flashUntil = 0;
@@ -122,6 +131,8 @@ export class MapView {
     this.labelText = new Array<string>(n).fill("");
     this.ahead = new LabelsAhead(this.atlas, n);
     this.labelColor = new Array<string>(n).fill("#fff");
+    this.labelRgba = new Float32Array(4 * n).fill(NaN);
+    this.tintRgba = new Float32Array(4 * n).fill(NaN);
     this.labelX = new Float32Array(n);
     this.labelY = new Float32Array(n);
     this.labelSize = new Float32Array(n);
@@ -130,6 +141,7 @@ export class MapView {
     this.marks = new Uint8Array(n);
     this.placed = new Float32Array(4 * n);
     this.drawnLabel = new Int32Array(n);
+    this.memo = Array.from({ length: n }, () => ({ cell: null, text: "", color: "", step: 0, dpr: 0, gen: -1 }));
     this.toDraw = Array.from({ length: n }, () => ({ img: null, sx: 0, sy: 0, w: 0, h: 0, step: 0, scale: 0, top: 0 }));
     this.hiddenLabel = new Int32Array(n);
     this.hiddenBox = new Float32Array(4 * n);
@@ -342,6 +354,7 @@ export class MapView {
   benchRecolour(i: number): void {
     for (let r = 0; r < this.regionCount; r++) this.tintCss[r] = `rgb(${(r * 37 + i * 11) % 255},${(r * 91) % 255},${(i * 29) % 255})`;
     for (let r = 0; r < this.regionCount; r++) this.patches.set(r, this.tables.version + 1);
+    this.tintRgba.fill(NaN); // the core's colours are read afresh when they next change
     this.tablesDirty = true;
     if (this.source.kind === "page") this.dirty = true;
   }
@@ -373,8 +386,8 @@ export class MapView {
   private readRegion(r: number): boolean {
     // A highlighted target is drawn in its holder's colour (the marks say it is a target), so a
     // selection alone leaves the layer as it is.
-    const t = this.core.f32(this.core.x.cq_region_display_tint(r), 4);
-    const css = cssColor([t[0], t[1], t[2], t[3]]), active = this.core.x.cq_active(this.imageId[r]);
+    const css = this.colour(this.core.x.cq_region_display_tint(r), this.tintRgba, r, this.tintCss[r]);
+    const active = this.core.x.cq_active(this.imageId[r]);
     const changed = css !== this.tintCss[r] || active !== this.regionActive[r];
     this.tintCss[r] = css;
     this.regionActive[r] = active;
@@ -385,11 +398,21 @@ export class MapView {
     const id = this.labelId[r];
     if (id < 0) return;
     this.labelText[r] = this.core.x.cq_active(id) ? this.core.text(id) : "";
-    this.labelColor[r] = cssColor(this.core.textColor(id));
+    this.labelColor[r] = this.colour(this.core.x.cq_text_color(id), this.labelRgba, r, this.labelColor[r]);
     if (!where) return;
     const rect = this.core.rect(id);
     this.labelX[r] = rect.wx;
     this.labelY[r] = rect.wy;
+  }
+  // The CSS colour of the four floats at ptr, `was` when they are those it was made from (a turn
+  // rereads every label, and few change colour).
+  private colour(ptr: number, seen: Float32Array, r: number, was: string): string {
+    const buf = this.core.x.memory.buffer;
+    if (this.heap.buffer !== buf) this.heap = new Float32Array(buf); // the module's memory grew
+    const f = this.heap, j = ptr >> 2, i = 4 * r;
+    if (f[j] === seen[i] && f[j + 1] === seen[i + 1] && f[j + 2] === seen[i + 2] && f[j + 3] === seen[i + 3]) return was;
+    seen.set(f.subarray(j, j + 4), i);
+    return cssColor(seen.subarray(i, i + 4));
   }
   private readTowers(r: number): void {
     const list: Tower[] = [];
@@ -447,6 +470,28 @@ export class MapView {
     return true;
   }
 
+  // A click may already have changed the troop counts (a turn does), though the labels show the
+  // new numbers only from the next frame: the pictures of those numbers for the labels drawn last
+  // frame are made, and drawn, now, while the page waits for that frame. The label's text is the
+  // count as the core prints it; a picture made for a label that shows something else is only
+  // never copied. They are made as a map at rest is drawn, as it mostly is when a turn is asked for.
+  picturesNow(): void {
+    const dpr = this.sharpDpr, x = this.core.x;
+    let made = false;
+    for (let i = 0; i < this.placedCount; i++) {
+      const r = this.drawnLabel[i];
+      const text = String(x.cq_region_army(r));
+      if (text === this.labelText[r]) continue;
+      const color = this.labelColor[r], step = this.toDraw[i].step, key = `${text}|${color}|${step}|${dpr}`;
+      if (this.atlas.get(key)) continue;
+      const cell = this.atlas.make(key, text, color, step, dpr);
+      if (!cell) continue;
+      made = true;
+      this.remember(r, cell, text, color, step, dpr);
+    }
+    if (made) this.atlas.settle();
+  }
+
   // Draws when something changed or the view moved; returns whether it drew. The region layer is
   // only copied (scaled a little when zooming, unsmoothed while the camera moves); a new one is
   // asked for ahead of a moving camera before the view leaves the newest, when its scale drifts
@@ -483,6 +528,7 @@ export class MapView {
     this.dirty = false;
     this.frames++;
     this.drawDpr = v.dpr;
+    this.sharpDpr = v0.dpr;
     const c = this.canvas;
     if (c.width !== W || c.height !== H) {
       c.width = W;
@@ -551,6 +597,10 @@ export class MapView {
     this.hiddenCount = 0;
     const always = this.labelPriority.always;
     let nDraw = 0;
+    if (this.memoGen !== this.atlas.generation) {
+      for (const m of this.memo) m.cell = null; // nor keeps a forgotten page alive
+      this.memoGen = this.atlas.generation;
+    }
     for (const r of this.labelPriority.frameOrder(this.marks)) {
       const text = this.labelText[r];
       if (!text || !this.regionActive[r]) continue;
@@ -562,7 +612,7 @@ export class MapView {
       const sx = this.labelX[r] * k + tx, sy = ty - this.labelY[r] * k;
       if (sx < -50 || sy < -50 || sx > W + 50 || sy > H + 50) continue;
       const step = cssPx > 15 ? 22 : 15;
-      const img = this.label(text, this.labelColor[r], step, v.dpr);
+      const img = this.label(r, text, this.labelColor[r], step, v.dpr);
       const scale = cssPx / step;
       const w = img.w * scale, h = img.h * scale;
       // The box the glyphs and half their outline take; outlines may touch.
@@ -591,9 +641,14 @@ export class MapView {
     }
     // Pictures missing are drawn into the atlas first, all of them, so that the atlas is read
     // once and not once per new picture; a label too big for it is drawn as text.
+    this.framePictures = 0;
     for (let i = 0; i < nDraw; i++) {
       const d = this.toDraw[i], r = this.drawnLabel[i];
-      if (!d.img) d.img = this.atlas.make(`${this.labelText[r]}|${this.labelColor[r]}|${d.step}|${v.dpr}`, this.labelText[r], this.labelColor[r], d.step, v.dpr) ?? null;
+      if (!d.img) this.framePictures++;
+      if (d.img) continue;
+      const text = this.labelText[r], color = this.labelColor[r];
+      d.img = this.atlas.make(`${text}|${color}|${d.step}|${v.dpr}`, text, color, d.step, v.dpr) ?? null;
+      if (d.img) this.remember(r, d.img, text, color, d.step, v.dpr);
     }
     for (let i = 0; i < nDraw; i++) {
       const d = this.toDraw[i], r = this.drawnLabel[i];
@@ -713,14 +768,29 @@ export class MapView {
   // drawing outlined text for hundreds of labels every frame is what made panning slow. A picture
   // not made yet is only measured here (crowding may hide the label) and made before the labels
   // are drawn.
-  private label(text: string, color: string, cssPx: number, dpr: number): Cell | { w: number; h: number } {
+  private label(r: number, text: string, color: string, cssPx: number, dpr: number): Cell | { w: number; h: number } {
+    const m = this.memo[r];
+    if (m.cell && m.text === text && m.color === color && m.step === cssPx && m.dpr === dpr && m.gen === this.atlas.generation) return m.cell;
     const c = this.atlas.get(`${text}|${color}|${cssPx}|${dpr}`);
-    if (c) return c;
+    if (c) {
+      this.remember(r, c, text, color, cssPx, dpr);
+      return c;
+    }
     const px = Math.round(cssPx * dpr), pad = Math.ceil(px * 0.3);
     const g = (this.labelProbe ??= document.createElement("canvas").getContext("2d"));
     if (!g) return { w: 0, h: 0 };
     if (this.probePx !== px) g.font = labelFont((this.probePx = px)); // parsing a font is dear
     return { w: Math.ceil(g.measureText(text).width) + 2 * pad, h: px + 2 * pad };
+  }
+
+  private remember(r: number, cell: Cell, text: string, color: string, step: number, dpr: number): void {
+    const m = this.memo[r];
+    m.cell = cell;
+    m.text = text;
+    m.color = color;
+    m.step = step;
+    m.dpr = dpr;
+    m.gen = this.atlas.generation;
   }
 
   // The outlined text of a label too big for the atlas, as its picture would show it scaled by

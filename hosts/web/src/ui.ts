@@ -48,6 +48,7 @@ export class UiMirror {
   private readonly known = new Set<number>();
   private later: [Comment, number, HTMLElement][] | null = null; // hidden objects built after the rest
   readonly layer: HTMLElement;
+  clicked = (): void => {}; // after a button's click reached the core
 
   // The interface is built by mirrorSteps(), piecewise, so that start-up never blocks for long.
   constructor(private readonly core: Core, host: HTMLElement, private readonly pictureName: (sprite: number) => string) {
@@ -139,6 +140,7 @@ export class UiMirror {
       b.addEventListener("click", (ev) => {
         ev.stopPropagation();
         x.cq_click(id);
+        this.clicked();
       });
       e = b;
     } else {

@@ -1,0 +1,48 @@
+// After Next Turn the troop numbers change all over the map: the pictures of the new numbers are
+// made between the click and the frame that shows them, so that frame only copies pictures.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { openGame, start, type Session } from "./harness";
+
+let s: Session;
+before(async () => {
+  s = await start();
+});
+after(async () => {
+  await s.close();
+});
+
+for (const sc of [
+  { name: "1920x1080", viewport: { width: 1920, height: 1080 }, dpr: 1 },
+  { name: "390x844 dpr 3", viewport: { width: 390, height: 844 }, dpr: 3 },
+])
+  test(`the turn's frame copies pictures made after the click, ${sc.name}`, async () => {
+    const context = await s.browser.newContext({ viewport: sc.viewport, deviceScaleFactor: sc.dpr, serviceWorkers: "block" });
+    const page = await s.newPage({ context });
+    await openGame(page, s.url + "?seed=4");
+    await page.getByRole("button", { name: "End Tutorial" }).click();
+    await page.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Russia" });
+    await page.getByRole("button", { name: "New Game" }).click();
+    await page.evaluate(() => {
+      window.conquest!.pause(true);
+      window.conquest!.step(30, 0.1); // the glide to the nation ends
+    });
+    await page.waitForTimeout(200); // the camera counts as still: the next frame is drawn sharp
+    await page.evaluate(() => window.conquest!.step(1));
+    for (let turn = 0; turn < 3; turn++) {
+      const before = await page.evaluate(() => window.conquest!.drawnLabels().drawn.map((l) => [l.region, window.conquest!.army(l.region)]));
+      await page.getByRole("button", { name: "Next Turn" }).click();
+      const got = await page.evaluate(() => {
+        const c = window.conquest!;
+        c.step(1);
+        const drawn = c.drawnLabels().drawn.map((l) => l.region);
+        return { made: c.map.framePictures, drawn, armies: drawn.map((r) => c.army(r)) };
+      });
+      const changed = before.filter(([r, a]) => got.drawn.includes(r) && got.armies[got.drawn.indexOf(r)] !== a).length;
+      // Labels crowding hid before may show now: only theirs were not made ahead.
+      const newcomers = got.drawn.filter((r) => !before.some(([b]) => b === r)).length;
+      assert.ok(changed > 20, `turn ${turn}: ${changed} drawn labels show a new number`);
+      assert.ok(got.made <= newcomers, `turn ${turn}: the frame made ${got.made} pictures itself, ${newcomers} labels newly shown`);
+    }
+    await context.close();
+  });
