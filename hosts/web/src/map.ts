@@ -155,8 +155,9 @@ export class MapView {
 
   // The troop label pictures a draw at this view is likely to make, a few a step ahead of it (at
   // start-up, so that the first frames only copy them): at the view's pixel density and, where a
-  // moving map is drawn at half of it, at that one too.
+  // moving map is drawn at half of it, at that one too; drawn into the atlas every few pictures.
   *labelSteps(v: View): Generator<void> {
+    let made = 0;
     for (const dpr of v.dpr >= 2 ? [v.dpr / 2, v.dpr] : [v.dpr]) {
       const W = Math.round(v.cssW * dpr), H = Math.round(v.cssH * dpr), k = H / (2 * v.size);
       const tx = W / 2 - v.x * k, ty = H / 2 + v.y * k;
@@ -172,9 +173,11 @@ export class MapView {
         const key = `${text}|${color}|${step}|${dpr}`;
         if (this.atlas.get(key)) continue;
         this.atlas.make(key, text, color, step, dpr);
+        if (++made % 16 === 0) this.atlas.settle();
         yield;
       }
     }
+    this.atlas.settle();
   }
 
   // One region a step, then the layer source and its outlines.
