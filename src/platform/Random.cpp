@@ -11,6 +11,10 @@ void Random::Seed(uint64_t seed) {
     draws_ = 0;
 }
 
+#if defined(__wasm__)
+uint32_t Random::Redraw(uint32_t x, uint32_t span) { return RedrawTail(x, span); }
+#endif
+
 float Random::Range(float min, float max) {
     ++draws_;
     // 2^24 + 1 equally likely steps from 0 to 1, both ends included.

@@ -99,13 +99,10 @@ void EmpireRules(AttackRow& row, int32_t T, int32_t q, int32_t caution) {
     if (army[size_t(T)] < army[size_t(F)] && row.safe && g.random.Range(0, 5) == 1) Average(g, F, T);
 }
 
-// A threatened source now and then pulls in the troops of safe regions of its territory.
-void EmergencyGathering(const AttackRow& row) {
+// A threatened source pulls in the troops of safe regions of its territory.
+[[gnu::noinline]] void Gather(const AttackRow& row) {
     GameScript& g = row.g;
     const int32_t F = row.F;
-    if (row.safe) return;
-    int32_t w = g.random.Range(1, 3001);
-    if (!(row.P * 100 > float(w))) return;
     g.PopulateConnectedRegionsList(F);
     const std::vector<int32_t>& list = g.allNeighbouringRegions;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -118,6 +115,11 @@ void EmergencyGathering(const AttackRow& row) {
     }
 }
 
+// Out of line, so the row's loop holds none of the colour conversion's constants.
+[[gnu::noinline]] bool SparedByScan(const GameScript& g, int32_t F, int32_t T) {
+    return g.IsAlly(g.RegionColor(F), g.RegionColor(T));
+}
+
 }  // namespace
 
 AttackRow::AttackRow(GameScript& game, int32_t source, float difficultyP)
@@ -125,25 +127,29 @@ AttackRow::AttackRow(GameScript& game, int32_t source, float difficultyP)
       players(game.TintIs(source, game.MyColor)), empire(game.empireEmerging && game.TintIs(source, game.EmpireColor)),
       needHelp(game.RegNeedHelp[size_t(source)]), safe(game.IsRegionSafe(source)) {}
 
-void AttackRow::DecideRow(const std::vector<int32_t>& targets, bool indexed, bool playersAlly) {
-    for (int32_t T : targets) {
-        const bool spared =
-            indexed ? playersAlly && g.ColorOf(T) == g.MyColor : g.IsAlly(g.RegionColor(F), g.RegionColor(T));
-        if (!spared) Decide(T);
-    }
-}
-
-inline void AttackRow::Decide(int32_t T) {
+// The row's loop inlines what every pair does (its draws) and calls out for what a third of the
+// pairs or fewer do: the browser's compiled code pays for every value a big loop body keeps live.
+[[gnu::always_inline]] inline void AttackRow::Decide(int32_t T) {
     int32_t q = 1, caution = 3;
     if (!stronghold) {
         q = g.random.Range(1, 11);
         caution = 1;
     }
-    if (g.random.Range(0, 3) == 1) {
-        if (!g.empireEmerging) NormalRules(*this, T, q, caution);
-        else EmpireRules(*this, T, q, caution);
+    if (g.random.Range(0, 3) == 1) Rules(T, q, caution);
+    // A threatened source now and then pulls in reserves.
+    if (!safe && P * 100 > float(g.random.Range(1, 3001))) Gather(*this);
+}
+
+[[gnu::noinline]] void AttackRow::Rules(int32_t T, int32_t q, int32_t caution) {
+    if (!g.empireEmerging) NormalRules(*this, T, q, caution);
+    else EmpireRules(*this, T, q, caution);
+}
+
+void AttackRow::DecideRow(const std::vector<int32_t>& targets, bool indexed, bool playersAlly) {
+    for (int32_t T : targets) {
+        const bool spared = indexed ? playersAlly && g.ColorOf(T) == g.MyColor : SparedByScan(g, F, T);
+        if (!spared) Decide(T);
     }
-    EmergencyGathering(*this);
 }
 
 void GameScript::AIAttack(int32_t FromArmyID, int32_t ToArmyID) { AttackRow(*this, FromArmyID, DifficultyP()).Decide(ToArmyID); }

@@ -35,18 +35,19 @@ public:
     // A nation only gains regions during its own passes, so one without any stays idle.
     bool Idle() const { return indexed_ && g_.derived.regions[size_t(N_)] == 0; }
     // The first region from `from` on that the nation holds as it stands now; RegN if none.
-    int32_t NextHeld(int32_t from) const {
-        if (indexed_) return NextSet(from);
-        while (from < g_.RegN && !g_.RegionIs(from, colour_)) ++from;
-        return from;
-    }
+    int32_t NextHeld(int32_t from) const { return indexed_ ? NextSet(from) : NextByScan(from); }
     // Rival as of the last FindRivals: the derived mirror's bytes, or the field.
     bool Rival(int32_t r) const { return indexed_ ? g_.derived.rival[size_t(r)] != 0 : g_.Rival[size_t(r)]; }
-    bool PlayersSource(int32_t r) const { return indexed_ ? players_ : g_.RegionIs(r, g_.MyColor); }
+    bool PlayersSource(int32_t r) const { return indexed_ ? players_ : g_.TintIsByReals(r, g_.MyColor); }
     bool Indexed() const { return indexed_; }
     bool PlayersAlly() const { return playersAlly_; }
 
 private:
+    // The literal scans stay out of line, so the passes' loops hold none of their constants.
+    [[gnu::noinline]] int32_t NextByScan(int32_t from) const {
+        while (from < g_.RegN && !g_.RegionIs(from, colour_)) ++from;
+        return from;
+    }
     int32_t NextSet(int32_t from) const {
         const DerivedIndexes& d = g_.derived;
         if (from >= d.regionCount) return d.regionCount;

@@ -23,6 +23,8 @@ struct AttackRow {
     // (`playersAlly`); on the literal predicates IsAlly says, target by target.
     void DecideRow(const std::vector<int32_t>& targets, bool indexed, bool playersAlly);
 
+    void Rules(int32_t target, int32_t q, int32_t caution);  // the attack roll and troop moves
+
     GameScript& g;
     const int32_t F;
     const float P;

@@ -425,15 +425,19 @@ public:
     bool DerivedIndexesInStep() const;  // the kept indexes equal a fresh rebuild
     bool UseIndexes() const { return !literalPredicates && derived.built; }
     // Same answers as RegionIs(r, c), TintEquals of two regions' tints and RegionColor(r).
+    // The compare of reals is out of line: inlined into the computer turn's loops, its constants
+    // would be held in registers around every pass.
     bool TintIs(int32_t r, Color c) const {
         if (UseIndexes() && derived.exact[size_t(r)]) return derived.color[size_t(r)] == c;
-        return RegionIs(r, c);
+        return TintIsByReals(r, c);
     }
     bool SameTint(int32_t a, int32_t b) const {
         if (UseIndexes() && derived.exact[size_t(a)] && derived.exact[size_t(b)])
             return derived.color[size_t(a)] == derived.color[size_t(b)];
-        return TintEquals(RegionTint(a), RegionTint(b));
+        return SameTintByReals(a, b);
     }
+    [[gnu::noinline]] bool TintIsByReals(int32_t r, Color c) const { return RegionIs(r, c); }
+    [[gnu::noinline]] bool SameTintByReals(int32_t a, int32_t b) const { return TintEquals(RegionTint(a), RegionTint(b)); }
     Color ColorOf(int32_t r) const { return UseIndexes() ? derived.color[size_t(r)] : RegionColor(r); }
     // Friendship under the empire split: equal tints, or while an empire emerges both or neither its.
     bool Friendly(int32_t a, int32_t b) const {
