@@ -165,6 +165,8 @@ async function boot(): Promise<void> {
     const c = core.f32(x.cq_camera(), 4);
     return { x: c[0], y: c[1], size: c[2], cssW: cssW(), cssH: cssH(), dpr: window.devicePixelRatio || 1 };
   };
+  // The troop label pictures the first frame shows, made ahead in slices.
+  await runSliced(map.labelSteps(view()));
   const input = new MapInput(core, map, canvas, view);
   if (x.cq_stand_in()) $("stand-in").hidden = false;
   const access = new Access(core, map, canvas, view, (cx, cy, t) => input.regionAt(cx, cy, t), () => input.cancelTap(),
@@ -238,13 +240,13 @@ async function boot(): Promise<void> {
   let last = performance.now();
   let frameCount = 0;
   let paused = false;
+  const applyChange = (id: number, bits: number) => {
+    if (!map.change(id, bits) && !ui.change(id, bits) && bits & CH_CREATED) map.dirty = true;
+  };
   const pump = () => {
     const changes = x.cq_take_changes();
     const feed = core.pairs(changes);
-    for (let i = 0; i < feed.length; i += 2) {
-      const id = feed[i], bits = feed[i + 1];
-      if (!map.change(id, bits) && !ui.change(id, bits) && bits & CH_CREATED) map.dirty = true;
-    }
+    for (let i = 0; i < feed.length; i += 2) applyChange(feed[i], feed[i + 1]);
     const events = x.cq_take_sprite_events();
     const ev = core.pairs(events);
     for (let i = 0; i < ev.length; i += 2) map.spriteEvent(ev[i], ev[i + 1] === 1);
@@ -265,6 +267,22 @@ async function boot(): Promise<void> {
     syncAd();
     quitIfAsked();
   };
+  // The loop's first frame brings a change for nearly every region: they, the label pictures of
+  // the numbers they change and the rest of the page's frame follow in steps.
+  const firstFrameSteps = async () => {
+    const first = core.pairs(x.cq_take_changes());
+    await runSliced(
+      (function* () {
+        for (let i = 0; i < first.length; i += 2) {
+          applyChange(first[i], first[i + 1]);
+          yield;
+        }
+      })(),
+    );
+    await runSliced(map.labelSteps(view()));
+    await yieldToPage();
+    pump();
+  };
   const tick = (now: number) => {
     if (!running) return;
     const dt = Math.min(0.1, Math.max(0, (now - last) / 1000));
@@ -272,6 +290,7 @@ async function boot(): Promise<void> {
     if (!paused) {
       x.cq_frame(dt);
       frameCount++;
+      if (frameCount === 1) return void firstFrameSteps().then(() => requestAnimationFrame(tick));
       pump();
     }
     requestAnimationFrame(tick);

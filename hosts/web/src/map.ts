@@ -153,6 +153,33 @@ export class MapView {
     this.tables = { tint: this.tintCss, active: this.regionActive, detail: this.detail, marks: this.marks, colourBlind: false, version: 0 };
   }
 
+  // The troop label pictures a draw at this view is likely to make, a few a step ahead of it (at
+  // start-up, so that the first frames only copy them): at the view's pixel density and, where a
+  // moving map is drawn at half of it, at that one too; drawn into the atlas every few pictures.
+  *labelSteps(v: View): Generator<void> {
+    let made = 0;
+    for (const dpr of v.dpr >= 2 ? [v.dpr / 2, v.dpr] : [v.dpr]) {
+      const W = Math.round(v.cssW * dpr), H = Math.round(v.cssH * dpr), k = H / (2 * v.size);
+      const tx = W / 2 - v.x * k, ty = H / 2 + v.y * k;
+      const always = this.labelPriority.always;
+      for (const r of this.labelPriority.frameOrder(this.marks)) {
+        const text = this.labelText[r], color = this.labelColor[r];
+        if (!text || !this.regionActive[r]) continue;
+        const cssPx = Math.min(22 * this.labelScale, (this.labelSize[r] * k * this.labelScale) / dpr);
+        if (cssPx < MIN_LABEL_PX && !always[r]) continue;
+        const sx = this.labelX[r] * k + tx, sy = ty - this.labelY[r] * k;
+        if (sx < -50 || sy < -50 || sx > W + 50 || sy > H + 50) continue;
+        const step = Math.max(cssPx, MIN_LABEL_PX) > 15 ? 22 : 15;
+        const key = `${text}|${color}|${step}|${dpr}`;
+        if (this.atlas.get(key)) continue;
+        this.atlas.make(key, text, color, step, dpr);
+        if (++made % 16 === 0) this.atlas.settle();
+        yield;
+      }
+    }
+    this.atlas.settle();
+  }
+
   // One region a step, then the layer source and its outlines.
   *startSteps(): Generator<void> {
     const core = this.core, x = core.x, n = this.regionCount;
