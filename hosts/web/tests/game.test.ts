@@ -169,12 +169,21 @@ describe("the map", () => {
 
   test("redraws only when something changed", async () => {
     const page = await s.newPage();
-    await openGame(page, s.url);
+    await openGamePaused(page, s.url);
     await step(page, 20);
-    const a = await hooks(page, (h) => h.drawnFrames());
-    await step(page, 30);
-    const b = await hooks(page, (h) => h.drawnFrames());
-    assert.equal(b, a, "an idle menu draws nothing");
+    // A map just shown settles first, on the clock (the sharp frame once the camera has been still
+    // a moment, the worker's layer at rest); after that thirty idle frames draw nothing. A menu that
+    // redraws every frame never gets there.
+    let b = -1;
+    for (let tries = 0; tries < 20; tries++) {
+      const a = await hooks(page, (h) => h.drawnFrames());
+      await step(page, 30);
+      b = await hooks(page, (h) => h.drawnFrames());
+      if (b === a) break;
+      b = -1;
+      await page.waitForTimeout(150);
+    }
+    assert.ok(b >= 0, "an idle menu draws nothing");
     await hooks(page, (h) => h.core.x.cq_set_camera(h.camera().x + 100, h.camera().y, 0));
     await step(page, 1);
     assert.ok((await hooks(page, (h) => h.drawnFrames())) > b, "a camera move draws");
