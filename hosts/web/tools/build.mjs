@@ -27,38 +27,22 @@ const theme = path.join(repo, "content/audio/theme.ogg");
 const worldMap = path.join(repo, "content/world.map");
 const hasTheme = fs.existsSync(theme);
 
-await esbuild.build({
-  entryPoints: [path.join(web, "src/main.ts")],
-  bundle: true,
-  format: "esm",
-  target: "es2022",
-  minify: true,
-  sourcemap: false,
-  define: { __HAS_THEME__: JSON.stringify(hasTheme) },
-  outfile: path.join(dist, "app.js"),
-  logLevel: "warning",
-});
-// The region layers' worker: a script of its own beside the page's.
-await esbuild.build({
-  entryPoints: [path.join(web, "src/layerWorker.ts")],
-  bundle: true,
-  format: "iife",
-  target: "es2022",
-  minify: true,
-  outfile: path.join(dist, "layerWorker.js"),
-  logLevel: "warning",
-});
-
-// The module's warm-up worker (warmUp.ts).
-await esbuild.build({
-  entryPoints: [path.join(web, "src/warmWorker.ts")],
-  bundle: true,
-  format: "iife",
-  target: "es2022",
-  minify: true,
-  outfile: path.join(dist, "warmWorker.js"),
-  logLevel: "warning",
-});
+// The page's script, and each worker as a script of its own beside it: the region layers'
+// (layer.ts) and the module's warm-up (warmUp.ts).
+const bundle = (entry, out, format, define = {}) =>
+  esbuild.build({
+    entryPoints: [path.join(web, "src", entry)],
+    bundle: true,
+    format,
+    target: "es2022",
+    minify: true,
+    define,
+    outfile: path.join(dist, out),
+    logLevel: "warning",
+  });
+await bundle("main.ts", "app.js", "esm", { __HAS_THEME__: JSON.stringify(hasTheme) });
+await bundle("layerWorker.ts", "layerWorker.js", "iife");
+await bundle("warmWorker.ts", "warmWorker.js", "iife");
 
 fs.cpSync(path.join(web, "static"), dist, { recursive: true });
 // Without a map the page starts on the stand-in: no world to picture.
