@@ -4,7 +4,8 @@
 // every turn is followed by a bare loop of as many draws of the same generator as the turn made,
 // so the two medians face the same load, and `ratio` is the turn's median over the loop's.
 // `ratio_const` compares with a loop of one constant span (the cheapest draw there is).
-// BM_EndOfTurnLiteral plays the light game on the literal predicates.
+// BM_EndOfTurnLiteral plays the light game on the literal predicates; BM_DrawsWithCoinFlips is
+// the floor a turn's ratio starts from.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -147,10 +148,40 @@ void BM_EndOfTurnStrongPlayer(benchmark::State& state) { EndOfTurn(state, Scenar
 void BM_EndOfTurnEmpire(benchmark::State& state) { EndOfTurn(state, Scenario::kEmpire, false); }
 void BM_EndOfTurnLiteral(benchmark::State& state) { EndOfTurn(state, Scenario::kLight, true); }
 
+// What the rules' coin flips cost before any rule runs: the light game's draws as pairs, the
+// first a 1-in-3 flip that calls out (as a pair's draw decides whether its rules run), the second
+// a plain draw, against the bare loop of as many draws. `ratio` is the flip loop's median over
+// the bare loop's: what one unpredictable branch per pair costs where no rule does any work.
+[[gnu::noinline]] void Flipped(int32_t& sink, int32_t v) { sink += v * 3; }
+
+void BM_DrawsWithCoinFlips(benchmark::State& state) {
+    constexpr uint64_t kDraws = 33662;  // the light game's median turn
+    Random rng(kSeed + 1);
+    std::vector<double> flipMs, loopMs;
+    for (auto _ : state) {
+        for (int t = 0; t < kMeasuredTurns; ++t) {
+            int32_t sink = 0;
+            const auto start = std::chrono::steady_clock::now();
+            for (uint64_t i = 0; i < kDraws / 2; ++i) {
+                if (rng.Range(0, 3) == 1) Flipped(sink, int32_t(i));
+                sink += rng.Range(1, 11);
+            }
+            benchmark::DoNotOptimize(sink);
+            flipMs.push_back(MsSince(start));
+            loopMs.push_back(BareLoopMs(rng, kDraws, 10));
+        }
+    }
+    const double flips = Median(flipMs), loop = Median(loopMs);
+    state.counters["flips_ms"] = flips;
+    state.counters["loop_ms"] = loop;
+    state.counters["ratio"] = loop > 0 ? flips / loop : 0;
+}
+
 BENCHMARK(BM_EndOfTurnLight)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EndOfTurnStrongPlayer)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EndOfTurnEmpire)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EndOfTurnLiteral)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawsWithCoinFlips)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace conquest
