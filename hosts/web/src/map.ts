@@ -88,6 +88,7 @@ export class MapView {
   private layer: Layer | null = null; // the newest region layer
   private backdrop: Layer | null = null; // the whole world, coarser
   private backdropVersion = -1; // of the tables the backdrop was asked with
+  private gaps = true; // the last drawn frame showed where the newest layer does not reach
   private init!: Init;
   private readonly mapX: number;
   private readonly mapY: number;
@@ -255,10 +256,11 @@ export class MapView {
   // region (what stands in until the core loads more); a worker that fails to start gives way
   // to the page drawing its layers itself.
   private startSource(): LayerSource {
+    // A backdrop shows only through gaps: one arriving under a covered view draws nothing new.
     const arrived = (layer: Layer, backdrop: boolean) => {
       if (backdrop) this.backdrop = layer;
       else this.layer = layer;
-      this.dirty = true;
+      if (!backdrop || this.gaps) this.dirty = true;
     };
     const src = layerSource(this.init, arrived, () => {
       this.source = new PageLayers(this.init, arrived);
@@ -545,6 +547,7 @@ export class MapView {
     ctx.imageSmoothingEnabled = !moving;
     const L = this.layer;
     const whole = L !== null && covers(L.place, v.x, v.y, halfW, v.size); // the layer is opaque
+    this.gaps = !whole;
     if (!whole) {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = SEA;
