@@ -155,7 +155,6 @@ async function boot(): Promise<void> {
 
   useCore(core.x);
   const map = new MapView(core, canvas);
-  ui.clicked = () => map.picturesNow();
   await runSliced(map.startSteps());
   mark("map read");
   await runSliced(warmUpSteps(canvas, cssW(), cssH(), window.devicePixelRatio || 1));
@@ -243,13 +242,16 @@ async function boot(): Promise<void> {
   const applyChange = (id: number, bits: number) => {
     if (!map.change(id, bits) && !ui.change(id, bits) && bits & CH_CREATED) map.dirty = true;
   };
-  const pump = () => {
+  const takeChanges = () => {
     const changes = x.cq_take_changes();
     const feed = core.pairs(changes);
     for (let i = 0; i < feed.length; i += 2) applyChange(feed[i], feed[i + 1]);
     const events = x.cq_take_sprite_events();
     const ev = core.pairs(events);
     for (let i = 0; i < ev.length; i += 2) map.spriteEvent(ev[i], ev[i + 1] === 1);
+  };
+  const pump = () => {
+    takeChanges();
     reportFlash.sync();
     access.frame();
     dialogs.frame();
@@ -282,6 +284,14 @@ async function boot(): Promise<void> {
     await runSliced(map.labelSteps(view()));
     await yieldToPage();
     pump();
+  };
+  // A button's click (Next Turn changes nearly every troop count) is drawn in its own task: the
+  // pictures of the new numbers, then its changes and the map, while the page waits for the frame.
+  ui.clicked = () => {
+    map.picturesNow();
+    if (frameCount < 2) return; // the loop's first frame takes its changes in steps
+    takeChanges();
+    map.drawForClick(view());
   };
   const tick = (now: number) => {
     if (!running) return;

@@ -110,7 +110,23 @@ export class MapView {
   private readonly mapH: number;
   private lastView = "";
   private blurry = false;
-  dirty = true;
+  private redraw = true;
+  // Nothing but the flash changed since the last drawn frame: the next may draw only where the
+  // glow is or was over what that frame left.
+  private unchanged = false;
+  private glowDrawn: number[] = []; // the regions the last drawn frame made glow
+  // Regions whose label the click's draw showed with the army the next frame prints, and the text
+  // the core still has for them until that frame's changes say otherwise.
+  private readonly guessed = new Map<number, string>();
+  private inClick = false;
+  private drawnLayers: (Layer | null)[] = []; // the layer and backdrop the last frame copied
+  get dirty(): boolean {
+    return this.redraw;
+  }
+  set dirty(v: boolean) {
+    this.redraw = v;
+    if (v) this.unchanged = false;
+  }
   frames = 0; // frames actually drawn
   framePictures = 0; // label pictures the last drawn frame had to make itself
   private flash: number[] = []; // regions glowing until flashUntil (performance.now() ms)
@@ -300,7 +316,7 @@ export class MapView {
     this.flash = regions.filter((r) => Number.isInteger(r) && r >= 0 && r < this.shapes.length);
     this.flashFrom = performance.now();
     this.flashUntil = this.flashFrom + durationMs;
-    this.dirty = true;
+    this.redraw = true;
   }
 
   flashing(): number[] {
@@ -359,6 +375,7 @@ export class MapView {
     for (let r = 0; r < this.regionCount; r++) this.patches.set(r, this.tables.version + 1);
     this.tintRgba.fill(NaN); // the core's colours are read afresh when they next change
     this.tablesDirty = true;
+    this.unchanged = false;
     if (this.source.kind === "page") this.dirty = true;
   }
   // Whether the region layer on screen was drawn with the present tables (tests, benchmarks).
@@ -397,15 +414,22 @@ export class MapView {
     return changed;
   }
   // `where`: the label may have moved or been shown or hidden (not only its text changed).
-  private readLabel(r: number, where = true): void {
+  // Returns whether it differs from what the map draws.
+  private readLabel(r: number, where = true): boolean {
     const id = this.labelId[r];
-    if (id < 0) return;
-    this.labelText[r] = this.core.x.cq_active(id) ? this.core.text(id) : "";
-    this.labelColor[r] = this.colour(this.core.x.cq_text_color(id), this.labelRgba, r, this.labelColor[r]);
-    if (!where) return;
+    if (id < 0) return false;
+    this.guessed.delete(r);
+    const text = this.core.x.cq_active(id) ? this.core.text(id) : "";
+    const color = this.colour(this.core.x.cq_text_color(id), this.labelRgba, r, this.labelColor[r]);
+    let changed = text !== this.labelText[r] || color !== this.labelColor[r];
+    this.labelText[r] = text;
+    this.labelColor[r] = color;
+    if (!where) return changed;
     const rect = this.core.rect(id);
+    changed ||= rect.wx !== this.labelX[r] || rect.wy !== this.labelY[r];
     this.labelX[r] = rect.wx;
     this.labelY[r] = rect.wy;
+    return changed;
   }
   // The CSS colour of the four floats at ptr, `was` when they are those it was made from (a turn
   // rereads every label, and few change colour).
@@ -467,7 +491,8 @@ export class MapView {
       // new to draw.
       if (bits === CH_TINT && this.patches.size > PATCH_MAX) return true;
     } else if (bits & (CH_TEXT | CH_ACTIVE | CH_RECT)) {
-      this.readLabel(r, (bits & (CH_ACTIVE | CH_RECT)) !== 0);
+      // A turn's new numbers, mostly already drawn at its click.
+      if (!this.readLabel(r, (bits & (CH_ACTIVE | CH_RECT)) !== 0)) return true;
     }
     this.dirty = true;
     return true;
@@ -495,11 +520,44 @@ export class MapView {
     if (made) this.atlas.settle();
   }
 
+  // A click's changes (Next Turn's new troop counts, a conquest's colours), applied by the caller,
+  // drawn and rasterised in the click's own task while the page waits for its next frame, so that
+  // frame has little left to draw. The labels show the armies as the core's next frame prints
+  // them; that frame's changes confirm each, and a label they leave out is drawn again with the
+  // core's text. Only for a camera at rest where the last frame left it: a moving map is drawn by
+  // its frames, whose timing steers the layers ahead of it.
+  drawForClick(v: View): void {
+    const key = `${v.x},${v.y},${v.size},${v.cssW},${v.cssH},${v.dpr}`;
+    if (key !== this.lastView || performance.now() - this.lastMove < STILL_MS || this.blurry) return;
+    const x = this.core.x;
+    for (let r = 0; r < this.regionCount; r++) {
+      const was = this.labelText[r];
+      if (!/^\d+$/.test(was)) continue;
+      const text = String(x.cq_region_army(r));
+      if (text === was) continue;
+      if (!this.guessed.has(r)) this.guessed.set(r, was);
+      this.labelText[r] = text;
+      this.dirty = true;
+    }
+    this.inClick = true;
+    try {
+      // Reading a pixel makes the canvas draw what it was given now, not in the frame.
+      if (this.draw(v)) this.canvas.getContext("2d")?.getImageData(0, 0, 1, 1);
+    } finally {
+      this.inClick = false;
+    }
+  }
+
   // Draws when something changed or the view moved; returns whether it drew. The region layer is
   // only copied (scaled a little when zooming, unsmoothed while the camera moves); a new one is
   // asked for ahead of a moving camera before the view leaves the newest, when its scale drifts
   // too far or its colours are old, and at the exact scale once the camera rests.
   draw(v0: View): boolean {
+    if (this.guessed.size && !this.inClick) {
+      for (const [r, text] of this.guessed) this.labelText[r] = text;
+      this.guessed.clear();
+      this.dirty = true;
+    }
     this.readMarks();
     const key = `${v0.x},${v0.y},${v0.size},${v0.cssW},${v0.cssH},${v0.dpr}`;
     const resting = key === this.lastView;
@@ -519,6 +577,9 @@ export class MapView {
     }
     this.askForLayers(v, k, W, H, !moving);
     if (!this.dirty && resting && !this.blurry) return false;
+    // Only the flash changed on the frame on the canvas: the map is drawn again where it glows.
+    const overFlash =
+      this.unchanged && resting && !moving && !this.blurry && v === v0 && this.drawnLayers[0] === this.layer && this.drawnLayers[1] === this.backdrop;
     const dt = (now - this.prev.t) / 1000;
     if (moving && this.prev.t >= 0 && dt > 0 && dt < 0.25) {
       this.vx = 0.5 * this.vx + (0.5 * (v0.x - this.prev.x)) / dt;
@@ -541,6 +602,17 @@ export class MapView {
     if (!ctx) return false;
     const tx = W / 2 - v.x * k, ty = H / 2 + v.y * k;
     const halfW = (v.size * v.cssW) / v.cssH;
+    this.unchanged = true; // until something this frame draws asks for the next
+    this.drawnLayers = [this.layer, this.backdrop];
+    const clip = overFlash ? this.flashRects(k, tx, ty, W, H) : null;
+    this.glowDrawn = [];
+    if (clip) {
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.beginPath();
+      for (let i = 0; i < clip.length; i += 4) ctx.rect(clip[i], clip[i + 1], clip[i + 2] - clip[i], clip[i + 3] - clip[i + 1]);
+      ctx.clip();
+    }
 
     ctx.imageSmoothingEnabled = !moving;
     const L = this.layer;
@@ -585,10 +657,11 @@ export class MapView {
       if (now < this.flashUntil) {
         ctx.fillStyle = `rgba(255,255,255,${(0.2 + 0.4 * Math.abs(Math.sin(((now - this.flashFrom) / 450) * Math.PI))).toFixed(3)})`;
         for (const r of this.flash) ctx.fill(this.regionPath(r), "evenodd");
+        this.glowDrawn = this.flash;
       } else {
         this.flash = [];
       }
-      this.dirty = true; // the next frame draws the glow on, or without it once it is over
+      this.redraw = true; // the next frame draws the glow on, or without it once it is over
     }
 
     // Troop labels in screen space, those that must show first, then biggest first; the others
@@ -655,12 +728,27 @@ export class MapView {
     }
     for (let i = 0; i < nDraw; i++) {
       const d = this.toDraw[i], r = this.drawnLabel[i];
+      const target = this.marks[r] & MARK_TARGET;
+      if (clip && !target && !meets(clip, d.sx - d.w / 2, d.sy - d.h / 2, d.sx + d.w / 2, d.sy + d.h / 2)) continue;
       if (d.img) copyCell(ctx, d.img, d.sx - d.w / 2, d.sy - d.h / 2, d.w, d.h);
       else this.drawLabelText(ctx, this.labelText[r], this.labelColor[r], d.step, v.dpr, d.sx, d.sy, d.scale);
-      const target = this.marks[r] & MARK_TARGET;
       if (target) drawBadge(ctx, target, d.sx, d.top, v.dpr);
     }
+    if (clip) ctx.restore();
     return true;
+  }
+
+  // The screen boxes, in whole device pixels, of the regions on screen that glow or glowed in the
+  // last drawn frame (left, top, right, bottom, four a box), with room for the edge of their fill.
+  private flashRects(k: number, tx: number, ty: number, W: number, H: number): number[] {
+    const out: number[] = [];
+    for (const r of this.flash === this.glowDrawn ? this.flash : [...this.glowDrawn, ...this.flash]) {
+      const sh = this.shapes[r];
+      const x0 = Math.max(0, Math.floor(sh.minX * k + tx) - 2), x1 = Math.min(W, Math.ceil(sh.maxX * k + tx) + 2);
+      const y0 = Math.max(0, Math.floor(ty - sh.maxY * k) - 2), y1 = Math.min(H, Math.ceil(ty - sh.minY * k) + 2);
+      if (x1 > x0 && y1 > y0) out.push(x0, y0, x1, y1);
+    }
+    return out;
   }
 
   // A few regions recoloured since the newest layer was drawn (a selection's targets, a region
@@ -845,6 +933,12 @@ function drawTower(ctx: CanvasRenderingContext2D, x: number, y: number, size: nu
   ctx.stroke();
   ctx.fillStyle = "#2a2520";
   ctx.fillRect(x - s * 0.15, y - s, s * 0.3, s * 0.55);
+}
+
+// Whether the box meets one of the boxes in `rects` (four numbers a box, as flashRects gives them).
+function meets(rects: number[], x0: number, y0: number, x1: number, y1: number): boolean {
+  for (let i = 0; i < rects.length; i += 4) if (x0 < rects[i + 2] && rects[i] < x1 && y0 < rects[i + 3] && rects[i + 1] < y1) return true;
+  return false;
 }
 
 // Whether a layer holds the whole view around (x, y).
