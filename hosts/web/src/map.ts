@@ -29,6 +29,7 @@ export interface LabelBox {
   region: number;
   box: [number, number, number, number]; // left, top, right, bottom
   always?: boolean; // drawn whatever crowds it (the player's, the source's, a target's)
+  text?: string; // what it shows
 }
 
 export interface View {
@@ -110,23 +111,11 @@ export class MapView {
   private readonly mapH: number;
   private lastView = "";
   private blurry = false;
-  private redraw = true;
-  // Nothing but the flash changed since the last drawn frame: the next may draw only where the
-  // glow is or was over what that frame left.
-  private unchanged = false;
-  private glowDrawn: number[] = []; // the regions the last drawn frame made glow
+  dirty = true;
   // Regions whose label the click's draw showed with the army the next frame prints, and the text
   // the core still has for them until that frame's changes say otherwise.
   private readonly guessed = new Map<number, string>();
   private inClick = false;
-  private drawnLayers: (Layer | null)[] = []; // the layer and backdrop the last frame copied
-  get dirty(): boolean {
-    return this.redraw;
-  }
-  set dirty(v: boolean) {
-    this.redraw = v;
-    if (v) this.unchanged = false;
-  }
   frames = 0; // frames actually drawn
   framePictures = 0; // label pictures the last drawn frame had to make itself
   private flash: number[] = []; // regions glowing until flashUntil (performance.now() ms)
@@ -316,7 +305,7 @@ export class MapView {
     this.flash = regions.filter((r) => Number.isInteger(r) && r >= 0 && r < this.shapes.length);
     this.flashFrom = performance.now();
     this.flashUntil = this.flashFrom + durationMs;
-    this.redraw = true;
+    this.dirty = true;
   }
 
   flashing(): number[] {
@@ -375,7 +364,6 @@ export class MapView {
     for (let r = 0; r < this.regionCount; r++) this.patches.set(r, this.tables.version + 1);
     this.tintRgba.fill(NaN); // the core's colours are read afresh when they next change
     this.tablesDirty = true;
-    this.unchanged = false;
     if (this.source.kind === "page") this.dirty = true;
   }
   // Whether the region layer on screen was drawn with the present tables (tests, benchmarks).
@@ -577,9 +565,6 @@ export class MapView {
     }
     this.askForLayers(v, k, W, H, !moving);
     if (!this.dirty && resting && !this.blurry) return false;
-    // Only the flash changed on the frame on the canvas: the map is drawn again where it glows.
-    const overFlash =
-      this.unchanged && resting && !moving && !this.blurry && v === v0 && this.drawnLayers[0] === this.layer && this.drawnLayers[1] === this.backdrop;
     const dt = (now - this.prev.t) / 1000;
     if (moving && this.prev.t >= 0 && dt > 0 && dt < 0.25) {
       this.vx = 0.5 * this.vx + (0.5 * (v0.x - this.prev.x)) / dt;
@@ -602,17 +587,6 @@ export class MapView {
     if (!ctx) return false;
     const tx = W / 2 - v.x * k, ty = H / 2 + v.y * k;
     const halfW = (v.size * v.cssW) / v.cssH;
-    this.unchanged = true; // until something this frame draws asks for the next
-    this.drawnLayers = [this.layer, this.backdrop];
-    const clip = overFlash ? this.flashRects(k, tx, ty, W, H) : null;
-    this.glowDrawn = [];
-    if (clip) {
-      ctx.save();
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.beginPath();
-      for (let i = 0; i < clip.length; i += 4) ctx.rect(clip[i], clip[i + 1], clip[i + 2] - clip[i], clip[i + 3] - clip[i + 1]);
-      ctx.clip();
-    }
 
     ctx.imageSmoothingEnabled = !moving;
     const L = this.layer;
@@ -657,11 +631,10 @@ export class MapView {
       if (now < this.flashUntil) {
         ctx.fillStyle = `rgba(255,255,255,${(0.2 + 0.4 * Math.abs(Math.sin(((now - this.flashFrom) / 450) * Math.PI))).toFixed(3)})`;
         for (const r of this.flash) ctx.fill(this.regionPath(r), "evenodd");
-        this.glowDrawn = this.flash;
       } else {
         this.flash = [];
       }
-      this.redraw = true; // the next frame draws the glow on, or without it once it is over
+      this.dirty = true; // the next frame draws the glow on, or without it once it is over
     }
 
     // Troop labels in screen space, those that must show first, then biggest first; the others
@@ -728,27 +701,12 @@ export class MapView {
     }
     for (let i = 0; i < nDraw; i++) {
       const d = this.toDraw[i], r = this.drawnLabel[i];
-      const target = this.marks[r] & MARK_TARGET;
-      if (clip && !target && !meets(clip, d.sx - d.w / 2, d.sy - d.h / 2, d.sx + d.w / 2, d.sy + d.h / 2)) continue;
       if (d.img) copyCell(ctx, d.img, d.sx - d.w / 2, d.sy - d.h / 2, d.w, d.h);
       else this.drawLabelText(ctx, this.labelText[r], this.labelColor[r], d.step, v.dpr, d.sx, d.sy, d.scale);
+      const target = this.marks[r] & MARK_TARGET;
       if (target) drawBadge(ctx, target, d.sx, d.top, v.dpr);
     }
-    if (clip) ctx.restore();
     return true;
-  }
-
-  // The screen boxes, in whole device pixels, of the regions on screen that glow or glowed in the
-  // last drawn frame (left, top, right, bottom, four a box), with room for the edge of their fill.
-  private flashRects(k: number, tx: number, ty: number, W: number, H: number): number[] {
-    const out: number[] = [];
-    for (const r of this.flash === this.glowDrawn ? this.flash : [...this.glowDrawn, ...this.flash]) {
-      const sh = this.shapes[r];
-      const x0 = Math.max(0, Math.floor(sh.minX * k + tx) - 2), x1 = Math.min(W, Math.ceil(sh.maxX * k + tx) + 2);
-      const y0 = Math.max(0, Math.floor(ty - sh.maxY * k) - 2), y1 = Math.min(H, Math.ceil(ty - sh.minY * k) + 2);
-      if (x1 > x0 && y1 > y0) out.push(x0, y0, x1, y1);
-    }
-    return out;
   }
 
   // A few regions recoloured since the newest layer was drawn (a selection's targets, a region
@@ -851,6 +809,7 @@ export class MapView {
         region: regions[i],
         box: [boxes[4 * i] / dpr, boxes[4 * i + 1] / dpr, boxes[4 * i + 2] / dpr, boxes[4 * i + 3] / dpr],
         always: this.labelPriority.always[regions[i]] === 1,
+        text: this.labelText[regions[i]],
       }));
     return { drawn: list(this.drawnLabel, this.placed, this.placedCount), hidden: list(this.hiddenLabel, this.hiddenBox, this.hiddenCount) };
   }
@@ -933,12 +892,6 @@ function drawTower(ctx: CanvasRenderingContext2D, x: number, y: number, size: nu
   ctx.stroke();
   ctx.fillStyle = "#2a2520";
   ctx.fillRect(x - s * 0.15, y - s, s * 0.3, s * 0.55);
-}
-
-// Whether the box meets one of the boxes in `rects` (four numbers a box, as flashRects gives them).
-function meets(rects: number[], x0: number, y0: number, x1: number, y1: number): boolean {
-  for (let i = 0; i < rects.length; i += 4) if (x0 < rects[i + 2] && rects[i] < x1 && y0 < rects[i + 3] && rects[i + 1] < y1) return true;
-  return false;
 }
 
 // Whether a layer holds the whole view around (x, y).
