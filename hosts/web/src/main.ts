@@ -242,10 +242,20 @@ async function boot(): Promise<void> {
   const applyChange = (id: number, bits: number) => {
     if (!map.change(id, bits) && !ui.change(id, bits) && bits & CH_CREATED) map.dirty = true;
   };
-  const takeChanges = () => {
+  // The interface's changes a click's map took (see ui.clicked), mirrored with the next frame's.
+  let uiLater: number[] = [];
+  const takeChanges = (click = false) => {
     const changes = x.cq_take_changes();
     const feed = core.pairs(changes);
-    for (let i = 0; i < feed.length; i += 2) applyChange(feed[i], feed[i + 1]);
+    if (uiLater.length) {
+      for (let i = 0; i < uiLater.length; i += 2) if (!ui.change(uiLater[i], uiLater[i + 1]) && uiLater[i + 1] & CH_CREATED) map.dirty = true;
+      uiLater = [];
+    }
+    if (click) {
+      for (let i = 0; i < feed.length; i += 2) if (!map.change(feed[i], feed[i + 1])) uiLater.push(feed[i], feed[i + 1]);
+    } else {
+      for (let i = 0; i < feed.length; i += 2) applyChange(feed[i], feed[i + 1]);
+    }
     const events = x.cq_take_sprite_events();
     const ev = core.pairs(events);
     for (let i = 0; i < ev.length; i += 2) map.spriteEvent(ev[i], ev[i + 1] === 1);
@@ -285,12 +295,13 @@ async function boot(): Promise<void> {
     await yieldToPage();
     pump();
   };
-  // A button's click (Next Turn changes nearly every troop count) is drawn in its own task: the
-  // pictures of the new numbers, then its changes and the map, while the page waits for the frame.
+  // A button's click (Next Turn changes nearly every troop count) is drawn on the map in its own
+  // task: the pictures of the new numbers, then its changes and the map, while the page waits for
+  // the frame. The interface mirrors its part of the changes in that frame, as with any other.
   ui.clicked = () => {
     map.picturesNow();
     if (frameCount < 2) return; // the loop's first frame takes its changes in steps
-    takeChanges();
+    takeChanges(true);
     map.drawForClick(view());
   };
   const tick = (now: number) => {
