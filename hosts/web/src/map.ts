@@ -529,8 +529,9 @@ export class MapView {
     }
     this.inClick = true;
     try {
-      // Reading a pixel makes the canvas draw what it was given now, not in the frame.
-      if (this.draw(v)) this.canvas.getContext("2d")?.getImageData(0, 0, 1, 1);
+      // No pixel is read back to hurry the drawing on: a browser moves a canvas read back more
+      // than once off the graphics card for good, and this one is the whole map.
+      this.draw(v);
     } finally {
       this.inClick = false;
     }
