@@ -268,8 +268,10 @@ async function boot(): Promise<void> {
     quitIfAsked();
   };
   // The loop's first frame brings a change for nearly every region: they, the label pictures of
-  // the numbers they change and the rest of the page's frame follow in steps.
+  // the numbers they change and the rest of the page's frame follow in steps, after the core's
+  // frame has had its task (with the browser's frame after it) to itself.
   const firstFrameSteps = async () => {
+    await yieldToPage();
     const first = core.pairs(x.cq_take_changes());
     await runSliced(
       (function* () {

@@ -35,11 +35,17 @@ try {
     const done = new Promise((r) => cdp.once("Tracing.tracingComplete", r));
     await cdp.send("Tracing.start", { categories, transferMode: "ReportEvents" });
     await page.goto(url);
-    await page.waitForFunction(() => window.conquest?.ready === true, null, { timeout: 60000, polling: 100 });
+    // Asked through the protocol, not page.evaluate: Playwright's helper script would be a task
+    // of its own in the trace.
+    const ask = async (expression) => (await cdp.send("Runtime.evaluate", { expression, returnByValue: true })).result.value;
+    for (let t = 0; !(await ask("window.conquest?.ready === true")); t++) {
+      if (t > 600) throw new Error("the game was not ready in a minute");
+      await new Promise((r) => setTimeout(r, 100));
+    }
     // The loop's first frames, in slices of their own, come after ready.
-    await page.waitForTimeout(1500);
-    const marks = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType("mark").map((m) => [m.name.replace("conquest: ", ""), m.startTime])));
-    const ready = await page.evaluate(() => window.conquestReadyAt);
+    await new Promise((r) => setTimeout(r, 1500));
+    const marks = await ask(`Object.fromEntries(performance.getEntriesByType("mark").map((m) => [m.name.replace("conquest: ", ""), m.startTime]))`);
+    const ready = await ask("window.conquestReadyAt");
     await cdp.send("Tracing.end");
     await done;
     if (process.env.TRACE) fs.writeFileSync(`${process.env.TRACE}.${i + 1}.json`, JSON.stringify({ traceEvents: events }));
