@@ -299,6 +299,10 @@ async function boot(): Promise<void> {
   };
   await yieldToPage();
   ui.layer.inert = false;
+  // The dialog showing (the tutorial) takes the focus, a layout of the page, in a task of its
+  // own ahead of the first draw; the frame's own check then finds it open.
+  dialogs.frame();
+  await yieldToPage();
   pump();
   mark("first frame");
   warm.end();
