@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import type { Page } from "playwright-core";
-import { artifacts, openGame, start, type Session } from "./harness";
+import { artifacts, nextFrame, openGame, start, type Session } from "./harness";
 
 interface Hooks {
   owner(r: number): number;
@@ -92,16 +92,26 @@ describe("information panels", () => {
       await page.getByRole("button", { name: "Next Turn" }).click();
       await page.waitForTimeout(200);
       assert.equal(await page.locator('[data-path="InputCanvas/TurnText"]').textContent(), "Turn 2");
-      const covering = await page.evaluate(() => {
-        const t = document.querySelector('[data-path="InputCanvas/TurnText"]')!.getBoundingClientRect();
-        return [...document.querySelectorAll<HTMLElement>("#ui button")]
-          .filter((b) => {
-            const r = b.getBoundingClientRect();
-            return b.checkVisibility() && r.left < t.right && t.left < r.right && r.top < t.bottom && t.top < r.bottom;
-          })
-          .map((b) => b.dataset.path);
-      });
-      assert.deepEqual(covering, [], "no button covers the turn counter");
+      // Nothing on top of the turn counter (the turn report is open), and no two buttons on top
+      // of each other; on a phone also at the narrowest common width.
+      for (const width of size.name === "phone" ? [size.width, 360] : [size.width]) {
+        await page.setViewportSize({ width, height: size.height });
+        await nextFrame(page);
+        const { covering, overlapping } = await page.evaluate(() => {
+          const box = (e: Element) => e.getBoundingClientRect();
+          const meet = (a: DOMRect, b: DOMRect) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+          const counter = box(document.querySelector('[data-path="InputCanvas/TurnText"]')!);
+          const shown = [...document.querySelectorAll<HTMLElement>('#ui button, #ui [data-path="InputCanvas/TurnReport"]')].filter((e) => e.checkVisibility());
+          const buttons = shown.filter((e) => e.tagName === "BUTTON" && !e.closest('[data-path="InputCanvas/TurnReport"]'));
+          return {
+            covering: shown.filter((e) => meet(box(e), counter)).map((e) => e.dataset.path),
+            overlapping: buttons.flatMap((a, i) => buttons.slice(i + 1).filter((b) => meet(box(a), box(b))).map((b) => `${a.dataset.path} / ${b.dataset.path}`)),
+          };
+        });
+        assert.deepEqual(covering, [], `${width} px: nothing covers the turn counter`);
+        assert.deepEqual(overlapping, [], `${width} px: no button covers another`);
+      }
+      await page.setViewportSize({ width: size.width, height: size.height });
       await page.getByRole("button", { name: "Standings" }).click();
       const panel = page.locator('[data-path="InputCanvas/StandingsPanel"]');
       await panel.waitFor({ state: "visible" });

@@ -356,49 +356,37 @@ function distance(a: Stats, b: Stats): number {
 // A square of screen wholly inside one region of the kind, clear of every troop label and badge.
 async function patchOf(page: Page, m: number[], is: (b: number) => boolean): Promise<Patch | null> {
   const wanted = m.map((b, r) => (is(b) ? r : -1)).filter((r) => r >= 0);
-  return page.evaluate((regions) => {
-    const c = (window as unknown as { conquest: Hooks }).conquest;
-    const size = 12, W = innerWidth, H = innerHeight;
-    const set = new Set(regions);
-    const labels = c.drawnLabels().drawn.map((l) => l.box);
-    const clear = (x: number, y: number) =>
-      labels.every(([l, t, r, b]) => x + size < l - 3 || x > r + 3 || y + size < t - 24 || y > b + 3);
-    for (let y = 60; y + size < H - 160; y += 4)
-      for (let x = 20; x + size < W - 20; x += 4) {
-        const r = c.regionAt(x + size / 2, y + size / 2, "mouse");
-        if (!set.has(r) || !clear(x, y)) continue;
-        let whole = true;
-        for (let k = 0; k <= 4 && whole; k++)
-          for (let l = 0; l <= 4 && whole; l++) whole = c.regionAt(x - 4 + (k * (size + 8)) / 4, y - 4 + (l * (size + 8)) / 4, "mouse") === r;
-        if (whole) return { x, y, size };
-      }
-    return null;
-  }, wanted);
+  return (await patchesOf(page, wanted, 4, 1))[0]?.[1] ?? null;
 }
 
-// A patch of each region that has one in view (as patchOf), by region.
-async function patchesOf(page: Page, regions: number[]): Promise<[number, Patch][]> {
-  return page.evaluate((list) => {
-    const c = (window as unknown as { conquest: Hooks }).conquest;
-    const size = 12, W = innerWidth, H = innerHeight;
-    const want = new Set(list);
-    const out: [number, { x: number; y: number; size: number }][] = [];
-    const labels = c.drawnLabels().drawn.map((l) => l.box);
-    const clear = (x: number, y: number) =>
-      labels.every(([l, t, r, b]) => x + size < l - 3 || x > r + 3 || y + size < t - 24 || y > b + 3);
-    for (let y = 60; y + size < H - 160; y += 8)
-      for (let x = 20; x + size < W - 20; x += 8) {
-        const r = c.regionAt(x + size / 2, y + size / 2, "mouse");
-        if (!want.has(r) || !clear(x, y)) continue;
-        let whole = true;
-        for (let k = 0; k <= 4 && whole; k++)
-          for (let l = 0; l <= 4 && whole; l++) whole = c.regionAt(x - 4 + (k * (size + 8)) / 4, y - 4 + (l * (size + 8)) / 4, "mouse") === r;
-        if (!whole) continue;
-        want.delete(r);
-        out.push([r, { x, y, size }]);
-      }
-    return out;
-  }, regions);
+// Such a square for each of the regions that has one in view, by region, the screen searched
+// every `step` pixels; at most `most` of them.
+async function patchesOf(page: Page, regions: number[], step = 8, most = Infinity): Promise<[number, Patch][]> {
+  return page.evaluate(
+    ([list, step, most]) => {
+      const c = (window as unknown as { conquest: Hooks }).conquest;
+      const size = 12, W = innerWidth, H = innerHeight;
+      const want = new Set(list);
+      const out: [number, { x: number; y: number; size: number }][] = [];
+      const labels = c.drawnLabels().drawn.map((l) => l.box);
+      const clear = (x: number, y: number) =>
+        labels.every(([l, t, r, b]) => x + size < l - 3 || x > r + 3 || y + size < t - 24 || y > b + 3);
+      for (let y = 60; y + size < H - 160; y += step)
+        for (let x = 20; x + size < W - 20; x += step) {
+          const r = c.regionAt(x + size / 2, y + size / 2, "mouse");
+          if (!want.has(r) || !clear(x, y)) continue;
+          let whole = true;
+          for (let k = 0; k <= 4 && whole; k++)
+            for (let l = 0; l <= 4 && whole; l++) whole = c.regionAt(x - 4 + (k * (size + 8)) / 4, y - 4 + (l * (size + 8)) / 4, "mouse") === r;
+          if (!whole) continue;
+          want.delete(r);
+          out.push([r, { x, y, size }]);
+          if (out.length >= most) return out;
+        }
+      return out;
+    },
+    [regions, step, most] as const,
+  );
 }
 
 // The pixels of each patch of a screenshot, decoded by the browser itself (the page's policy

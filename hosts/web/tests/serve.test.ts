@@ -1,6 +1,6 @@
 // The page's static server: malformed and hostile requests get a 4xx and never stop it, bodies
-// are compressed where the request accepts it, and the port is the first free one unless PORT
-// names exactly one.
+// are compressed where the request accepts it, an unchanged file asked for with its tag is a 304,
+// and the port is the first free one unless PORT names exactly one.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import fs from "node:fs";
@@ -125,6 +125,36 @@ test("bodies are compressed as the request accepts, and decompress to the file",
   }
   await close(server);
   fs.rmSync(dir, { recursive: true, force: true });
+});
+
+test("a file asked for again with its tag is answered 304 until it changes", async (t) => {
+  const dir = root();
+  const server: Server = await serve(dir, 0);
+  t.after(async () => {
+    await close(server);
+    fs.rmSync(dir, { recursive: true, force: true });
+  });
+  const port = portOf(server);
+  const tagOf = (reply: Buffer) => /\r\netag: (\S+)\r\n/i.exec(reply.toString("latin1"))?.[1];
+  const first = await get(port, "/app.js", "Accept-Encoding: br\r\n");
+  const tag = tagOf(first.reply);
+  assert.ok(tag, "a tag is sent");
+  const cases: [string, string, number][] = [
+    ["its own tag", `If-None-Match: ${tag}`, 304],
+    ["its tag among others, and with another encoding", `If-None-Match: W/"0-0", ${tag}\r\nAccept-Encoding: gzip`, 304],
+    ["any", "If-None-Match: *", 304],
+    ["another tag", 'If-None-Match: W/"1-2"', 200],
+  ];
+  for (const [what, header, status] of cases) {
+    const { status: got, reply } = await get(port, "/app.js", `${header}\r\n`);
+    assert.equal(got, status, what);
+    if (status === 304) assert.equal(body(reply).length, 0, `${what}: no body`);
+  }
+  fs.writeFileSync(path.join(dir, "app.js"), "console.log('a new page');\n");
+  const changed = await get(port, "/app.js", `If-None-Match: ${tag}\r\n`);
+  assert.equal(changed.status, 200, "a changed file is sent again");
+  assert.equal(body(changed.reply).toString(), "console.log('a new page');\n");
+  assert.notEqual(tagOf(changed.reply), tag);
 });
 
 test("the first free port is taken, and PORT asks for exactly one", async () => {

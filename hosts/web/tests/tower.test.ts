@@ -33,6 +33,9 @@ test("a stronghold's tower fits its region, stays under the troop label, and gro
   await page.getByRole("button", { name: "End Tutorial" }).click();
   await page.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Albania" });
   await page.getByRole("button", { name: "New Game" }).click();
+  // The click is played in the page's next frame: until then the game behind the menu is the one
+  // saved, and it may have strongholds of its own.
+  await page.getByText("Your Nation: Albania").waitFor();
   // Albania's smallest region and the map's biggest get strongholds through the saved game.
   const [small, big] = await page.evaluate(() => {
     const c = window.conquest!, x = c.core.x;
@@ -49,7 +52,8 @@ test("a stronghold's tower fits its region, stays under the troop label, and gro
   let record = await page.evaluate(() => localStorage.getItem("conquest.prefs") ?? "");
   for (const r of [small, big]) {
     const key = `\ni RegStronghold${r} 0\n`;
-    assert.ok(record.includes(key), `the saved game lists region ${r}'s stronghold`);
+    const found = new RegExp(`\ni RegStronghold${r} [^\n]*`).exec(record)?.[0].trim() ?? "nothing";
+    assert.ok(record.includes(key), `the saved game lists region ${r}'s stronghold as none: ${found} in ${record.length} bytes`);
     record = record.replace(key, `\ni RegStronghold${r} 1\n`);
   }
   await page.close(); // leaving saves the unedited game once more

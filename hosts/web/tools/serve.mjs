@@ -1,7 +1,7 @@
 // A small static server for the built page, on 127.0.0.1 only. Port: PORT picks exactly one (0:
 // any free one); without PORT the first free port from 8080 on. Serves only regular files inside
-// dist/, compressed (brotli or gzip) where the request accepts it, with the content security
-// policy as a header too (frame-ancestors works only there). No request can stop it: a bad one
+// dist/, compressed (brotli or gzip) where the request accepts it, tagged so that an unchanged file
+// is answered 304, with the content security policy as a header too (frame-ancestors works only there). No request can stop it: a bad one
 // gets a 4xx, a failure while answering a 500.
 import fs from "node:fs";
 import http from "node:http";
@@ -83,6 +83,17 @@ export function pickEncoding(accept) {
   return null;
 }
 
+// A file's version, from its size and modification time. Weak: the brotli, gzip and plain bodies
+// of one version are the same file. The service worker's install asks for every file the page
+// has just loaded; with the tag those answers are a 304 each, not the whole page again.
+const etagOf = (st) => `W/"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
+
+function unchanged(ifNoneMatch, tag) {
+  if (!ifNoneMatch) return false;
+  const bare = (t) => t.trim().replace(/^W\//, "");
+  return String(ifNoneMatch).split(",").some((t) => t.trim() === "*" || bare(t) === bare(tag));
+}
+
 function plain(res, status, text, extra = {}) {
   if (res.headersSent) {
     res.destroy();
@@ -126,7 +137,12 @@ function answer(base, req, res) {
       }
       const ext = path.extname(file);
       const encoding = STORED.has(ext) ? null : pickEncoding(req.headers["accept-encoding"]);
-      const headers = { "Content-Type": TYPES[ext] ?? "application/octet-stream", ...HEADERS, Vary: "Accept-Encoding" };
+      const tag = etagOf(st);
+      const headers = { "Content-Type": TYPES[ext] ?? "application/octet-stream", ...HEADERS, Vary: "Accept-Encoding", ETag: tag };
+      if (unchanged(req.headers["if-none-match"], tag)) {
+        res.writeHead(304, { ...HEADERS, Vary: "Accept-Encoding", ETag: tag }).end();
+        return;
+      }
       if (encoding) {
         compressed(file, st, encoding).then(
           (body) => {
