@@ -54,6 +54,23 @@ TEST(CommandLine, RefusesWhatItCannotDo) {
     }
 }
 
+// Asked for, the usage goes to stdout with exit 0: the whole of it, or one verb's.
+TEST(CommandLine, HelpIsAnAnswerNotAMistake) {
+    const struct {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"--help", "conquest sim --seed S"}, {"-h", "conquest check-map"}, {"help", "conquest resume"},
+        {"sim --help", "usage: conquest sim --seed S --turns T"}, {"script -h", "usage: conquest script FILE"},
+    };
+    for (const auto& c : cases) {
+        const HostRun run = RunConquest(std::string(c.args) + " 2>/dev/null </dev/null");
+        EXPECT_EQ(run.code, 0) << c.args << ": " << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << ": " << run.out;
+    }
+    EXPECT_EQ(RunConquest("sim --help --seed 1 2>&1 </dev/null").code, 2) << "help among other options is a stray word";
+}
+
 TEST(CommandLine, ASymlinkedSaveIsReplacedAtItsTarget) {
     const std::string tag = std::to_string(::getpid());
     const std::string target = testing::TempDir() + "linked-prefs-target-" + tag, link = testing::TempDir() + "linked-prefs-" + tag;

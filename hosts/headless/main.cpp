@@ -61,18 +61,30 @@ bool OptionsFit(const Verb& v, int argc, char** argv) {
     return false;
 }
 
-int Usage() {
-    std::fprintf(stderr, "usage: conquest <verb> [options]\n");
-    for (const Verb& v : kVerbs) std::fprintf(stderr, "  conquest %s\n", v.usage);
-    return 2;
+// To stderr with exit 2 after a mistake; to stdout with exit 0 when asked for.
+int Usage(FILE* to = stderr) {
+    std::fprintf(to, "usage: conquest <verb> [options]\n");
+    for (const Verb& v : kVerbs) std::fprintf(to, "  conquest %s\n", v.usage);
+    return to == stderr ? 2 : 0;
+}
+
+bool AsksForHelp(const char* word) {
+    return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0 || std::strcmp(word, "help") == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
-    for (const Verb& v : kVerbs)
-        if (std::strcmp(argv[1], v.name) == 0) return OptionsFit(v, argc - 2, argv + 2) ? v.run(argc - 2, argv + 2) : 2;
+    if (AsksForHelp(argv[1])) return Usage(stdout);
+    for (const Verb& v : kVerbs) {
+        if (std::strcmp(argv[1], v.name) != 0) continue;
+        if (argc == 3 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
+            std::printf("usage: conquest %s\n", v.usage);
+            return 0;
+        }
+        return OptionsFit(v, argc - 2, argv + 2) ? v.run(argc - 2, argv + 2) : 2;
+    }
     std::fprintf(stderr, "conquest: unknown verb \"%s\"\n", argv[1]);
     return Usage();
 }
