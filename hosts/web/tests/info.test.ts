@@ -93,8 +93,8 @@ describe("information panels", () => {
       await page.waitForTimeout(200);
       assert.equal(await page.locator('[data-path="InputCanvas/TurnText"]').textContent(), "Turn 2");
       // Nothing on top of the turn counter (the turn report is open), and no two buttons on top
-      // of each other; on a phone also at the narrowest common width.
-      for (const width of size.name === "phone" ? [size.width, 360] : [size.width]) {
+      // of each other; on a phone also at the narrowest common width, on a desktop at a laptop's.
+      for (const width of size.name === "phone" ? [size.width, 360] : [size.width, 1280]) {
         await page.setViewportSize({ width, height: size.height });
         await nextFrame(page);
         const { covering, overlapping } = await page.evaluate(() => {
@@ -110,6 +110,25 @@ describe("information panels", () => {
         });
         assert.deepEqual(covering, [], `${width} px: nothing covers the turn counter`);
         assert.deepEqual(overlapping, [], `${width} px: no button covers another`);
+        // The empire line's warning, as the core shows it near the line (the page's loop held, so
+        // that no frame hides it again): clear of the counter, the buttons and the open report.
+        const warned = await page.evaluate(() => {
+          window.conquest!.pause(true);
+          const w = document.querySelector<HTMLElement>('[data-path="InputCanvas/EmpireWarning"]')!;
+          w.textContent =
+            "Empire line near: with 418 regions (you hold 380) you become the emerging empire: every nation turns against you and your allies leave (1 in 10 a turn).";
+          w.hidden = false;
+          const box = (e: Element) => e.getBoundingClientRect();
+          const meet = (a: DOMRect, b: DOMRect) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+          const at = box(w);
+          const hit = [...document.querySelectorAll<HTMLElement>('#ui button, #ui [data-path="InputCanvas/TurnText"], #ui [data-path="InputCanvas/TurnReport"]')]
+            .filter((e) => e.checkVisibility() && !e.closest('[data-path="InputCanvas/TurnReport"] > *') && meet(box(e), at))
+            .map((e) => e.dataset.path);
+          w.hidden = true;
+          window.conquest!.pause(false);
+          return hit;
+        });
+        assert.deepEqual(warned, [], `${width} px: the empire warning covers nothing`);
       }
       await page.setViewportSize({ width: size.width, height: size.height });
       await page.getByRole("button", { name: "Standings" }).click();
