@@ -280,8 +280,10 @@ async function boot(): Promise<void> {
     quitIfAsked();
   };
   // The loop's first frame brings a change for nearly every region: they, the label pictures of
-  // the numbers they change and the rest of the page's frame follow in steps.
+  // the numbers they change and the rest of the page's frame follow in steps, after the core's
+  // frame has had its task (with the browser's frame after it) to itself.
   const firstFrameSteps = async () => {
+    await yieldToPage();
     const first = core.pairs(x.cq_take_changes());
     await runSliced(
       (function* () {
@@ -318,6 +320,10 @@ async function boot(): Promise<void> {
   };
   await yieldToPage();
   ui.layer.inert = false;
+  // The dialog showing (the tutorial) takes the focus, a layout of the page, in a task of its
+  // own ahead of the first draw; the frame's own check then finds it open.
+  dialogs.frame();
+  await yieldToPage();
   pump();
   mark("first frame");
   warm.end();

@@ -313,7 +313,7 @@ export class MapView {
   }
 
   // A sprite was loaded or released: the region's outline is drawn at its detail, or at the low
-  // detail again.
+  // detail again. An event that leaves the detail as it was changes nothing the layer draws.
   spriteEvent(sprite: number, loaded: boolean): void {
     const region = this.core.x.cq_sprite_region(sprite);
     if (region < 0) return; // pinned interface pictures
@@ -324,10 +324,9 @@ export class MapView {
   private readDetail(r: number): void {
     const sprite = this.core.x.cq_sprite(this.imageId[r]);
     const d = sprite >= 0 && this.loadedSprites.has(sprite) ? this.core.x.cq_sprite_detail(sprite) : 0;
-    if (d !== this.detail[r]) {
-      this.detail[r] = d;
-      this.sendOutline(this.source, r, d);
-    }
+    if (d === this.detail[r]) return;
+    this.detail[r] = d;
+    this.sendOutline(this.source, r, d);
     this.tablesDirty = true;
     this.dirty = true;
   }
