@@ -1,6 +1,5 @@
-// The game menu: open, closed and after-the-end states, Escape with the dispatch panel, the
-// settings or the key list open, Resume with and without a saved game, New Game by dropdown
-// option, and Quit.
+// The game menu: open, closed and after-the-end states, Escape with the dispatch panel open,
+// Resume with and without a saved game, New Game by dropdown option, and Quit.
 #include <gtest/gtest.h>
 
 #include "SavedWorld.h"
@@ -107,30 +106,6 @@ TEST(GameMenu, EscapeClosesTheDispatchPanelAndLeavesTheMenuClosed) {
     ExpectMenuShown(g, true);
     PressEscape(w);
     ExpectMenuShown(g, false);
-}
-
-// The settings panel and the key list close on Escape as dialogs do, and the menu stays shut;
-// the next Escape is the menu's again.
-TEST(GameMenu, EscapeClosesTheSettingsOrTheKeyListFirst) {
-    TestWorld w;
-    GameScript& g = w.g();
-    g.CountriesDropdown->SetDropdownValue(OptionOf(g, "Albania"));
-    ASSERT_TRUE(w.game->Click(kNewGame));
-    for (const auto& [button, panel] : {std::pair{"InputCanvas/SettingsButton", "InputCanvas/SettingsPanel"},
-                                        std::pair{"InputCanvas/KeysButton", "InputCanvas/KeyHelp"}}) {
-        SCOPED_TRACE(panel);
-        const DisplayObject* shown = w.tree().Get(w.tree().Find(panel));
-        ASSERT_NE(shown, nullptr);
-        ASSERT_TRUE(w.game->Click(button));
-        ASSERT_TRUE(shown->ActiveSelf());
-        w.game->input.KeyDown(Key::Escape);
-        w.game->Frame(1.0f / 60);
-        EXPECT_FALSE(shown->ActiveSelf());
-        ExpectMenuShown(g, false);
-    }
-    w.game->input.KeyDown(Key::Escape);
-    w.game->Frame(1.0f / 60);
-    ExpectMenuShown(g, true);
 }
 
 TEST(GameMenu, ResumeOnAFirstRunTakesARandomNationWithoutWriting) {

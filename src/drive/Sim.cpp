@@ -62,12 +62,14 @@ uint64_t FullStateHash(const GameScript& g) {
     return f.Hash();
 }
 
-std::string CheckInvariants(const GameScript& g) {
+std::string CheckInvariants(const GameScript& g, bool duringPlay) {
     char buf[160];
     for (int32_t r = 0; r < g.RegN; ++r) {
-        const int32_t k = g.ColorToNationID(g.RegionColor(r));
-        if (k == kNoNation || !g.RegionIs(r, g.NationsColors[size_t(k)])) {
-            std::snprintf(buf, sizeof buf, "region %d: tint %s is no nation's colour", r, ToHex(g.RegionColor(r)).c_str());
+        const bool target = duringPlay && g.targetsRed && g.RegionIs(r, g.MoveColor);
+        const Tint held = target ? g.RegOrigColor[size_t(r)] : g.RegionTint(r);
+        const int32_t k = g.ColorToNationID(ToColor(held));
+        if (k == kNoNation || !TintEquals(held, g.NationsColors[size_t(k)])) {
+            std::snprintf(buf, sizeof buf, "region %d: tint %s is no nation's colour", r, ToHex(ToColor(held)).c_str());
             return buf;
         }
         if (g.RegArmy[size_t(r)] < 0) {

@@ -30,6 +30,8 @@ uint64_t FullStateHash(const GameScript& g);
 // military power in [1, 100], militarism in [floor, max(RegN, 100 x floor)], indexes in step;
 // troops within the cap, a tower on exactly the strongholds, tokens not negative, difficulty in
 // [1, 100], the peace number 0 or 25 to 499, allies real nations other than the player's, none twice.
-std::string CheckInvariants(const GameScript& g);
+// `duringPlay`: the game as the player sees it between turns, where a selection's targets show the
+// target colour over their holder's (kept in RegOrigColor), which then must be a nation's.
+std::string CheckInvariants(const GameScript& g, bool duringPlay = false);
 
 }  // namespace conquest

@@ -76,7 +76,6 @@ bool Game::StartStep() {
 void Game::Frame(float deltaTime) {
     input.BeginFrame(deltaTime);
     if (report) report->Update();  // first: the Escape that closes it is not the menu's
-    ClosePanelOnEscape();          // likewise the settings' and the key list's
     settings->Update();
     game->Update();
     cameraController->Update();
@@ -91,19 +90,5 @@ void Game::Frame(float deltaTime) {
 }
 
 bool Game::Click(const std::string& path) { return tree.Click(tree.Find(path)); }
-
-// Escape closes an open settings panel or key list, as it closes a dialog, and then is not the
-// game menu's as well.
-void Game::ClosePanelOnEscape() {
-    if (!input.GetKeyDown(Key::Escape)) return;
-    for (const char* path : {"InputCanvas/SettingsPanel", "InputCanvas/KeyHelp"}) {
-        DisplayObject* panel = tree.Get(tree.Find(path));
-        if (panel && panel->ActiveSelf()) {
-            input.ConsumeKeyDown(Key::Escape);
-            tree.HideWithChildren(panel->Id());
-            return;
-        }
-    }
-}
 
 }  // namespace conquest

@@ -85,7 +85,6 @@ public:
     std::unique_ptr<InfoScript> info;  // odds, standings, chart and summary, when the content has them
 
 private:
-    void ClosePanelOnEscape();
     bool started_ = false;
 };
 

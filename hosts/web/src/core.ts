@@ -28,6 +28,7 @@ export interface CoreExports {
   cq_report_damaged_save(): void;
   cq_has_nation(): number;
   cq_state_hash(): bigint;
+  cq_check_invariants(): number; // a string: empty while the game's invariants hold
   cq_replay(seedLo: number, seedHi: number, ptr: number, len: number): number;
   cq_resize(w: number, h: number): void;
   cq_set_touch_platform(touch: number): void;

@@ -202,6 +202,11 @@ CQ_EXPORT(cq_report_damaged_save) void cq_report_damaged_save() {
 }
 CQ_EXPORT(cq_has_nation) int32_t cq_has_nation() { return host.game && host.game->game->PlayerHasNation() ? 1 : 0; }
 CQ_EXPORT(cq_state_hash) uint64_t cq_state_hash() { return host.game ? StateHash(*host.game->game) : 0; }
+// The soak's invariants over the page's own game as the player sees it: empty while they hold,
+// else the first broken.
+CQ_EXPORT(cq_check_invariants) const char* cq_check_invariants() {
+    return Str(host.game ? CheckInvariants(*host.game->game, true) : std::string());
+}
 // Runs a `conquest script` text on a fresh game of its own (the page's game is untouched): the
 // printed lines, then "error: ..." when a line failed.
 CQ_EXPORT(cq_replay) const char* cq_replay(uint32_t seedLo, uint32_t seedHi, const char* script, uint32_t len) {
