@@ -6,6 +6,7 @@ export interface LabelBox {
   region: number;
   box: [number, number, number, number];
   always?: boolean; // drawn whatever crowds it
+  text?: string; // what it shows
 }
 
 export interface ConquestHooks {

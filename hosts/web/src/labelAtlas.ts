@@ -146,7 +146,9 @@ export class LabelAtlas {
     }
     const canvas = document.createElement("canvas");
     canvas.width = canvas.height = this.side;
-    const ctx = canvas.getContext("2d");
+    // Read back on purpose (settle), so kept in memory from the start rather than moved there by
+    // the browser after a few readbacks.
+    const ctx = canvas.getContext("2d", { willReadFrequently: true });
     if (!ctx) return undefined;
     ctx.textAlign = "center";
     ctx.textBaseline = "middle";

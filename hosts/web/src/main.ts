@@ -155,7 +155,6 @@ async function boot(): Promise<void> {
 
   useCore(core.x);
   const map = new MapView(core, canvas);
-  ui.clicked = () => map.picturesNow();
   await runSliced(map.startSteps());
   mark("map read");
   await runSliced(warmUpSteps(canvas, cssW(), cssH(), window.devicePixelRatio || 1));
@@ -243,13 +242,26 @@ async function boot(): Promise<void> {
   const applyChange = (id: number, bits: number) => {
     if (!map.change(id, bits) && !ui.change(id, bits) && bits & CH_CREATED) map.dirty = true;
   };
-  const pump = () => {
+  // The interface's changes a click's map took (see ui.clicked), mirrored with the next frame's.
+  let uiLater: number[] = [];
+  const takeChanges = (click = false) => {
     const changes = x.cq_take_changes();
     const feed = core.pairs(changes);
-    for (let i = 0; i < feed.length; i += 2) applyChange(feed[i], feed[i + 1]);
+    if (uiLater.length) {
+      for (let i = 0; i < uiLater.length; i += 2) if (!ui.change(uiLater[i], uiLater[i + 1]) && uiLater[i + 1] & CH_CREATED) map.dirty = true;
+      uiLater = [];
+    }
+    if (click) {
+      for (let i = 0; i < feed.length; i += 2) if (!map.change(feed[i], feed[i + 1])) uiLater.push(feed[i], feed[i + 1]);
+    } else {
+      for (let i = 0; i < feed.length; i += 2) applyChange(feed[i], feed[i + 1]);
+    }
     const events = x.cq_take_sprite_events();
     const ev = core.pairs(events);
     for (let i = 0; i < ev.length; i += 2) map.spriteEvent(ev[i], ev[i + 1] === 1);
+  };
+  const pump = () => {
+    takeChanges();
     reportFlash.sync();
     access.frame();
     dialogs.frame();
@@ -268,8 +280,10 @@ async function boot(): Promise<void> {
     quitIfAsked();
   };
   // The loop's first frame brings a change for nearly every region: they, the label pictures of
-  // the numbers they change and the rest of the page's frame follow in steps.
+  // the numbers they change and the rest of the page's frame follow in steps, after the core's
+  // frame has had its task (with the browser's frame after it) to itself.
   const firstFrameSteps = async () => {
+    await yieldToPage();
     const first = core.pairs(x.cq_take_changes());
     await runSliced(
       (function* () {
@@ -282,6 +296,15 @@ async function boot(): Promise<void> {
     await runSliced(map.labelSteps(view()));
     await yieldToPage();
     pump();
+  };
+  // A button's click (Next Turn changes nearly every troop count) is drawn on the map in its own
+  // task: the pictures of the new numbers, then its changes and the map, while the page waits for
+  // the frame. The interface mirrors its part of the changes in that frame, as with any other.
+  ui.clicked = () => {
+    map.picturesNow();
+    if (frameCount < 2) return; // the loop's first frame takes its changes in steps
+    takeChanges(true);
+    map.drawForClick(view());
   };
   const tick = (now: number) => {
     if (!running) return;
@@ -297,6 +320,10 @@ async function boot(): Promise<void> {
   };
   await yieldToPage();
   ui.layer.inert = false;
+  // The dialog showing (the tutorial) takes the focus, a layout of the page, in a task of its
+  // own ahead of the first draw; the frame's own check then finds it open.
+  dialogs.frame();
+  await yieldToPage();
   pump();
   mark("first frame");
   warm.end();

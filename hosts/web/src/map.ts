@@ -29,6 +29,7 @@ export interface LabelBox {
   region: number;
   box: [number, number, number, number]; // left, top, right, bottom
   always?: boolean; // drawn whatever crowds it (the player's, the source's, a target's)
+  text?: string; // what it shows
 }
 
 export interface View {
@@ -88,6 +89,7 @@ export class MapView {
   private layer: Layer | null = null; // the newest region layer
   private backdrop: Layer | null = null; // the whole world, coarser
   private backdropVersion = -1; // of the tables the backdrop was asked with
+  private gaps = true; // the last drawn frame showed where the newest layer does not reach
   private init!: Init;
   private readonly mapX: number;
   private readonly mapY: number;
@@ -111,6 +113,10 @@ export class MapView {
   private lastView = "";
   private blurry = false;
   dirty = true;
+  // Regions whose label the click's draw showed with the army the next frame prints, and the text
+  // the core still has for them until that frame's changes say otherwise.
+  private readonly guessed = new Map<number, string>();
+  private inClick = false;
   frames = 0; // frames actually drawn
   framePictures = 0; // label pictures the last drawn frame had to make itself
   private flash: number[] = []; // regions glowing until flashUntil (performance.now() ms)
@@ -255,10 +261,11 @@ export class MapView {
   // region (what stands in until the core loads more); a worker that fails to start gives way
   // to the page drawing its layers itself.
   private startSource(): LayerSource {
+    // A backdrop shows only through gaps: one arriving under a covered view draws nothing new.
     const arrived = (layer: Layer, backdrop: boolean) => {
       if (backdrop) this.backdrop = layer;
       else this.layer = layer;
-      this.dirty = true;
+      if (!backdrop || this.gaps) this.dirty = true;
     };
     const src = layerSource(this.init, arrived, () => {
       this.source = new PageLayers(this.init, arrived);
@@ -396,15 +403,22 @@ export class MapView {
     return changed;
   }
   // `where`: the label may have moved or been shown or hidden (not only its text changed).
-  private readLabel(r: number, where = true): void {
+  // Returns whether it differs from what the map draws.
+  private readLabel(r: number, where = true): boolean {
     const id = this.labelId[r];
-    if (id < 0) return;
-    this.labelText[r] = this.core.x.cq_active(id) ? this.core.text(id) : "";
-    this.labelColor[r] = this.colour(this.core.x.cq_text_color(id), this.labelRgba, r, this.labelColor[r]);
-    if (!where) return;
+    if (id < 0) return false;
+    this.guessed.delete(r);
+    const text = this.core.x.cq_active(id) ? this.core.text(id) : "";
+    const color = this.colour(this.core.x.cq_text_color(id), this.labelRgba, r, this.labelColor[r]);
+    let changed = text !== this.labelText[r] || color !== this.labelColor[r];
+    this.labelText[r] = text;
+    this.labelColor[r] = color;
+    if (!where) return changed;
     const rect = this.core.rect(id);
+    changed ||= rect.wx !== this.labelX[r] || rect.wy !== this.labelY[r];
     this.labelX[r] = rect.wx;
     this.labelY[r] = rect.wy;
+    return changed;
   }
   // The CSS colour of the four floats at ptr, `was` when they are those it was made from (a turn
   // rereads every label, and few change colour).
@@ -466,7 +480,8 @@ export class MapView {
       // new to draw.
       if (bits === CH_TINT && this.patches.size > PATCH_MAX) return true;
     } else if (bits & (CH_TEXT | CH_ACTIVE | CH_RECT)) {
-      this.readLabel(r, (bits & (CH_ACTIVE | CH_RECT)) !== 0);
+      // A turn's new numbers, mostly already drawn at its click.
+      if (!this.readLabel(r, (bits & (CH_ACTIVE | CH_RECT)) !== 0)) return true;
     }
     this.dirty = true;
     return true;
@@ -494,11 +509,45 @@ export class MapView {
     if (made) this.atlas.settle();
   }
 
+  // A click's changes (Next Turn's new troop counts, a conquest's colours), applied by the caller,
+  // drawn and rasterised in the click's own task while the page waits for its next frame, so that
+  // frame has little left to draw. The labels show the armies as the core's next frame prints
+  // them; that frame's changes confirm each, and a label they leave out is drawn again with the
+  // core's text. Only for a camera at rest where the last frame left it: a moving map is drawn by
+  // its frames, whose timing steers the layers ahead of it.
+  drawForClick(v: View): void {
+    const key = `${v.x},${v.y},${v.size},${v.cssW},${v.cssH},${v.dpr}`;
+    if (key !== this.lastView || performance.now() - this.lastMove < STILL_MS || this.blurry) return;
+    const x = this.core.x;
+    for (let r = 0; r < this.regionCount; r++) {
+      const was = this.labelText[r];
+      if (!/^\d+$/.test(was)) continue;
+      const text = String(x.cq_region_army(r));
+      if (text === was) continue;
+      if (!this.guessed.has(r)) this.guessed.set(r, was);
+      this.labelText[r] = text;
+      this.dirty = true;
+    }
+    this.inClick = true;
+    try {
+      // No pixel is read back to hurry the drawing on: a browser moves a canvas read back more
+      // than once off the graphics card for good, and this one is the whole map.
+      this.draw(v);
+    } finally {
+      this.inClick = false;
+    }
+  }
+
   // Draws when something changed or the view moved; returns whether it drew. The region layer is
   // only copied (scaled a little when zooming, unsmoothed while the camera moves); a new one is
   // asked for ahead of a moving camera before the view leaves the newest, when its scale drifts
   // too far or its colours are old, and at the exact scale once the camera rests.
   draw(v0: View): boolean {
+    if (this.guessed.size && !this.inClick) {
+      for (const [r, text] of this.guessed) this.labelText[r] = text;
+      this.guessed.clear();
+      this.dirty = true;
+    }
     this.readMarks();
     const key = `${v0.x},${v0.y},${v0.size},${v0.cssW},${v0.cssH},${v0.dpr}`;
     const resting = key === this.lastView;
@@ -544,6 +593,7 @@ export class MapView {
     ctx.imageSmoothingEnabled = !moving;
     const L = this.layer;
     const whole = L !== null && covers(L.place, v.x, v.y, halfW, v.size); // the layer is opaque
+    this.gaps = !whole;
     if (!whole) {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = SEA;
@@ -762,6 +812,7 @@ export class MapView {
         region: regions[i],
         box: [boxes[4 * i] / dpr, boxes[4 * i + 1] / dpr, boxes[4 * i + 2] / dpr, boxes[4 * i + 3] / dpr],
         always: this.labelPriority.always[regions[i]] === 1,
+        text: this.labelText[regions[i]],
       }));
     return { drawn: list(this.drawnLabel, this.placed, this.placedCount), hidden: list(this.hiddenLabel, this.hiddenBox, this.hiddenCount) };
   }

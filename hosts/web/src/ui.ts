@@ -65,8 +65,10 @@ export class UiMirror {
     for (const root of this.core.roots()) {
       if (NOT_MIRRORED.has(this.core.name(root))) continue;
       const e = yield* this.buildSteps(root, null, false);
-      // Laid out while it grows but not shown: nothing seen moves as the rest joins it.
-      e.style.visibility = "hidden";
+      // Laid out in its place while it grows but not shown: nothing seen moves as the rest joins
+      // it. Opacity, not visibility: it is not inherited, so showing it restyles the root alone.
+      e.classList.add("root");
+      e.style.opacity = "0";
       this.layer.append(e);
       for (const c of this.core.children(root)) {
         e.append(yield* this.buildSteps(c, e));
@@ -75,8 +77,7 @@ export class UiMirror {
           since = performance.now();
         }
       }
-      e.classList.add("root");
-      e.style.removeProperty("visibility");
+      e.style.removeProperty("opacity");
     }
   }
 

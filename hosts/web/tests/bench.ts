@@ -4,7 +4,8 @@
 // frame measured in the page (time to a flushed frame); a frame that recolours every region and
 // the time until the recoloured map is on screen; Next Turn from the press to the first frame
 // showing the new armies; the end-of-turn sequence. BENCH_DIST serves another build (the "before"
-// figures), BENCH_QUERY adds to the page's address, TURNS sets the Next Turn count.
+// figures), BENCH_QUERY adds to the page's address, TURNS sets the Next Turn count, BENCH_ONLY=pan
+// runs only the pan, zoom and recolour parts.
 import type { Page } from "playwright-core";
 import { openGame, start, type Session } from "./harness";
 
@@ -90,21 +91,32 @@ async function pan(page: Page, drive: boolean): Promise<{ dt: number[]; cost: nu
 }
 
 // Every region a new colour: the frame that follows, flushed (loop paused); then, with the loop
-// running, the time from the recolour until the recoloured map is on screen.
-async function recolour(page: Page, n: number): Promise<{ frame: number[]; shown: number[] } | null> {
+// running, the time from the recolour until the recoloured map is on screen. The map is left to
+// settle first (the camera just stopped: its sharp frame and exact layer are still to come), so
+// the frames timed recolour and do nothing else; `drew` counts those that drew the map all the
+// same.
+async function recolour(page: Page, n: number): Promise<{ frame: number[]; shown: number[]; drew: number } | null> {
   return page.evaluate(async (n) => {
-    const c = (window as unknown as { conquest: Hooks }).conquest;
+    const c = (window as unknown as { conquest: Hooks & { drawnFrames(): number } }).conquest;
     const map = c.map;
     if (!map) return null;
+    for (let quiet = 0, t = 0; quiet < 5 && t < 100; t++) {
+      const f = c.drawnFrames();
+      await new Promise((r) => setTimeout(r, 100));
+      quiet = f === c.drawnFrames() && map.layerCurrent() ? quiet + 1 : 0;
+    }
     const g = (document.getElementById("map") as HTMLCanvasElement).getContext("2d")!;
     const frame: number[] = [], shown: number[] = [];
+    let drew = 0;
     for (let i = 0; i < n; i++) {
       c.pause(true);
       map.benchRecolour(2 * i);
+      const f0 = c.drawnFrames();
       const t0 = performance.now();
       c.step(1);
       g.getImageData(0, 0, 1, 1);
       frame.push(performance.now() - t0);
+      if (c.drawnFrames() !== f0) drew++;
       c.pause(false);
       await new Promise((r) => setTimeout(r, 200));
       const t1 = performance.now();
@@ -117,7 +129,7 @@ async function recolour(page: Page, n: number): Promise<{ frame: number[]; shown
       shown.push(performance.now() - t1);
       await new Promise((r) => setTimeout(r, 100));
     }
-    return { frame, shown };
+    return { frame, shown, drew };
   }, n);
 }
 
@@ -175,26 +187,29 @@ const fpsLine = (p: { dt: number[]; elapsed: number }) =>
 
 const s = await start(process.env.BENCH_DIST);
 const Q = process.env.BENCH_QUERY ?? "";
+const panOnly = process.env.BENCH_ONLY === "pan";
 try {
-  const toMenu: number[] = [];
-  let bytes = 0;
-  for (let i = 0; i < 7; i++) {
-    const context = await s.browser.newContext({ viewport: { width: 1920, height: 1080 }, serviceWorkers: "block" });
-    const page = await s.newPage({ context });
-    await openGame(page, s.url + "?seed=1" + Q);
-    await page.waitForTimeout(300); // the map's layer worker, where there is one, has loaded too
-    const r = await page.evaluate(() => {
-      const nav = performance.getEntriesByType("navigation")[0] as PerformanceNavigationTiming;
-      const res = performance.getEntriesByType("resource") as PerformanceResourceTiming[];
-      const ready = window.conquestReadyAt ?? performance.now();
-      return { ms: ready - nav.startTime, bytes: nav.transferSize + res.reduce((n, e) => n + e.transferSize, 0) };
-    });
-    if (i > 0) toMenu.push(r.ms); // the first load warms the server's file cache
-    bytes = r.bytes;
-    await context.close();
+  if (!panOnly) {
+    const toMenu: number[] = [];
+    let bytes = 0;
+    for (let i = 0; i < 7; i++) {
+      const context = await s.browser.newContext({ viewport: { width: 1920, height: 1080 }, serviceWorkers: "block" });
+      const page = await s.newPage({ context });
+      await openGame(page, s.url + "?seed=1" + Q);
+      await page.waitForTimeout(300); // the map's layer worker, where there is one, has loaded too
+      const r = await page.evaluate(() => {
+        const nav = performance.getEntriesByType("navigation")[0] as PerformanceNavigationTiming;
+        const res = performance.getEntriesByType("resource") as PerformanceResourceTiming[];
+        const ready = window.conquestReadyAt ?? performance.now();
+        return { ms: ready - nav.startTime, bytes: nav.transferSize + res.reduce((n, e) => n + e.transferSize, 0) };
+      });
+      if (i > 0) toMenu.push(r.ms); // the first load warms the server's file cache
+      bytes = r.bytes;
+      await context.close();
+    }
+    console.log(`navigation to menu: median ${ms(pct(toMenu, 0.5))} ms over ${toMenu.length} loads`);
+    console.log(`bytes transferred: ${(bytes / 1024).toFixed(0)} KiB (target < 1024 KiB)`);
   }
-  console.log(`navigation to menu: median ${ms(pct(toMenu, 0.5))} ms over ${toMenu.length} loads`);
-  console.log(`bytes transferred: ${(bytes / 1024).toFixed(0)} KiB (target < 1024 KiB)`);
 
   const TURNS = Number(process.env.TURNS ?? 50);
   for (const sc of SCREENS) {
@@ -221,9 +236,10 @@ try {
     if (rc)
       console.log(
         `  recolour all regions, ${sc.name}: the frame after it, flushed, median ${ms(pct(rc.frame, 0.5))} ms, 99th percentile ` +
-          `${ms(pct(rc.frame, 0.99))} ms (target < 4); recoloured map on screen after median ${ms(pct(rc.shown, 0.5))} ms, max ${ms(pct(rc.shown, 1))} ms`,
+          `${ms(pct(rc.frame, 0.99))} ms (target < 4), ${rc.drew} of ${rc.frame.length} drew the map; recoloured map on screen after median ${ms(pct(rc.shown, 0.5))} ms, max ${ms(pct(rc.shown, 1))} ms`,
       );
     await page.close();
+    if (panOnly) continue;
 
     const turnPage = await screenPage(s, sc);
     await openGame(turnPage, s.url + "?seed=1" + Q);
@@ -235,74 +251,76 @@ try {
     await turnPage.close();
   }
 
-  // The end-of-turn sequence, as `conquest sim --seed 1 --turns 300` times it natively: median
-  // and 95th percentile over turns 100 to 300.
-  const page = await s.newPage({ width: 1280, height: 800 });
-  await openGame(page, s.url + "?seed=1" + Q);
-  const SIM = Number(process.env.SIM_TURNS ?? 300);
-  const turn = await page.evaluate((turns) => {
-    const c = (window as unknown as { conquest: Hooks }).conquest;
-    return [...c.core.f32(c.core.x.cq_bench_turns(1, turns, 0), 4)];
-  }, SIM);
-  // mean_ms: the measured turns timed in one reading of the page's coarse clock, divided by their number.
-  console.log(`end of turn in the browser: turns=${SIM} measured=${SIM >= 100 ? 100 : 1}-${Math.min(SIM, 300)} median_ms=${turn[0].toFixed(3)} mean_ms=${turn[3].toFixed(3)} p95_ms=${turn[1].toFixed(3)} max_ms=${turn[2].toFixed(3)}`);
+  if (!panOnly) {
+    // The end-of-turn sequence, as `conquest sim --seed 1 --turns 300` times it natively: median
+    // and 95th percentile over turns 100 to 300.
+    const page = await s.newPage({ width: 1280, height: 800 });
+    await openGame(page, s.url + "?seed=1" + Q);
+    const SIM = Number(process.env.SIM_TURNS ?? 300);
+    const turn = await page.evaluate((turns) => {
+      const c = (window as unknown as { conquest: Hooks }).conquest;
+      return [...c.core.f32(c.core.x.cq_bench_turns(1, turns, 0), 4)];
+    }, SIM);
+    // mean_ms: the measured turns timed in one reading of the page's coarse clock, divided by their number.
+    console.log(`end of turn in the browser: turns=${SIM} measured=${SIM >= 100 ? 100 : 1}-${Math.min(SIM, 300)} median_ms=${turn[0].toFixed(3)} mean_ms=${turn[3].toFixed(3)} p95_ms=${turn[1].toFixed(3)} max_ms=${turn[2].toFixed(3)}`);
 
-  // The odds as the dispatch slider moves: a frame that sets a new slider value (so the odds are
-  // worked out again) against a frame with nothing changed, on a battle next to Albania.
-  const oddsPage = await s.newPage({ width: 1920, height: 1080 });
-  await openGame(oddsPage, s.url + "?seed=5");
-  await oddsPage.getByRole("button", { name: "End Tutorial" }).click();
-  await oddsPage.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Albania" });
-  await oddsPage.getByRole("button", { name: "New Game" }).click();
-  await oddsPage.waitForTimeout(2500);
-  const odds = await oddsPage.evaluate(() => {
-    type X = { cq_click(id: number): void; cq_set_slider(id: number, v: number): void; cq_frame(dt: number): void;
-      cq_active_self(id: number): number; cq_region_count(): number; cq_region_owner(r: number): number; cq_player_nation(): number };
-    const c = (window as unknown as { conquest: { pause(p: boolean): void; core: { x: X; find(p: string): number; text(id: number): string } } }).conquest;
-    const x = c.core.x;
-    c.pause(true);
-    const me = x.cq_player_nation(), n = x.cq_region_count();
-    const owners = () => Array.from({ length: n }, (_, r) => x.cq_region_owner(r));
-    const before = owners();
-    const panel = c.core.find("InputCanvas/TroopsToSendPanel"), slider = c.core.find("InputCanvas/TroopsToSendPanel/TroopsSlider");
-    const oddsText = c.core.find("InputCanvas/TroopsToSendPanel/Odds");
-    let opened = "";
-    for (let r = 0; r < n && !opened; r++) {
-      if (before[r] !== me) continue;
-      x.cq_click(c.core.find(`Canvas/Buttons/${r}`));
-      x.cq_frame(1 / 60);
-      const now = owners();
-      const t = now.findIndex((o, i) => o === -1 && before[i] !== me && before[i] >= 0);
-      if (t >= 0) {
-        x.cq_click(c.core.find(`Canvas/Buttons/${t}`));
+    // The odds as the dispatch slider moves: a frame that sets a new slider value (so the odds are
+    // worked out again) against a frame with nothing changed, on a battle next to Albania.
+    const oddsPage = await s.newPage({ width: 1920, height: 1080 });
+    await openGame(oddsPage, s.url + "?seed=5");
+    await oddsPage.getByRole("button", { name: "End Tutorial" }).click();
+    await oddsPage.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Albania" });
+    await oddsPage.getByRole("button", { name: "New Game" }).click();
+    await oddsPage.waitForTimeout(2500);
+    const odds = await oddsPage.evaluate(() => {
+      type X = { cq_click(id: number): void; cq_set_slider(id: number, v: number): void; cq_frame(dt: number): void;
+        cq_active_self(id: number): number; cq_region_count(): number; cq_region_owner(r: number): number; cq_player_nation(): number };
+      const c = (window as unknown as { conquest: { pause(p: boolean): void; core: { x: X; find(p: string): number; text(id: number): string } } }).conquest;
+      const x = c.core.x;
+      c.pause(true);
+      const me = x.cq_player_nation(), n = x.cq_region_count();
+      const owners = () => Array.from({ length: n }, (_, r) => x.cq_region_owner(r));
+      const before = owners();
+      const panel = c.core.find("InputCanvas/TroopsToSendPanel"), slider = c.core.find("InputCanvas/TroopsToSendPanel/TroopsSlider");
+      const oddsText = c.core.find("InputCanvas/TroopsToSendPanel/Odds");
+      let opened = "";
+      for (let r = 0; r < n && !opened; r++) {
+        if (before[r] !== me) continue;
+        x.cq_click(c.core.find(`Canvas/Buttons/${r}`));
         x.cq_frame(1 / 60);
-        if (x.cq_active_self(panel)) opened = `${r} -> ${t}`;
-      } else {
-        x.cq_click(c.core.find("InputCanvas/CancelButton"));
+        const now = owners();
+        const t = now.findIndex((o, i) => o === -1 && before[i] !== me && before[i] >= 0);
+        if (t >= 0) {
+          x.cq_click(c.core.find(`Canvas/Buttons/${t}`));
+          x.cq_frame(1 / 60);
+          if (x.cq_active_self(panel)) opened = `${r} -> ${t}`;
+        } else {
+          x.cq_click(c.core.find("InputCanvas/CancelButton"));
+        }
       }
-    }
-    // The page's clock ticks in 0.1 ms: time batches of 20 frames and take each batch's mean.
-    const changed: number[] = [], idle: number[] = [];
-    for (let b = 0; b < 30; b++) {
-      const t0 = performance.now();
-      for (let i = 0; i < 20; i++) {
-        x.cq_set_slider(slider, ((b * 20 + i) % 200) / 200 + 0.0025);
-        x.cq_frame(1 / 60);
+      // The page's clock ticks in 0.1 ms: time batches of 20 frames and take each batch's mean.
+      const changed: number[] = [], idle: number[] = [];
+      for (let b = 0; b < 30; b++) {
+        const t0 = performance.now();
+        for (let i = 0; i < 20; i++) {
+          x.cq_set_slider(slider, ((b * 20 + i) % 200) / 200 + 0.0025);
+          x.cq_frame(1 / 60);
+        }
+        changed.push((performance.now() - t0) / 20);
+        const t1 = performance.now();
+        for (let i = 0; i < 20; i++) x.cq_frame(1 / 60);
+        idle.push((performance.now() - t1) / 20);
       }
-      changed.push((performance.now() - t0) / 20);
-      const t1 = performance.now();
-      for (let i = 0; i < 20; i++) x.cq_frame(1 / 60);
-      idle.push((performance.now() - t1) / 20);
-    }
-    c.pause(false);
-    return { opened, changed, idle, text: c.core.text(oddsText) };
-  });
-  const slide = median(odds.changed), still = median(odds.idle);
-  console.log(
-    `odds as the slider moves (${odds.opened}, "${odds.text}"): frame with a new slider value median ${slide.toFixed(3)} ms ` +
-      `(95th percentile ${pct(odds.changed, 0.95).toFixed(3)} ms), frame without a change ${still.toFixed(3)} ms; ` +
-      `per slider change ${(slide - still).toFixed(3)} ms (target < 1 ms)`,
-  );
+      c.pause(false);
+      return { opened, changed, idle, text: c.core.text(oddsText) };
+    });
+    const slide = median(odds.changed), still = median(odds.idle);
+    console.log(
+      `odds as the slider moves (${odds.opened}, "${odds.text}"): frame with a new slider value median ${slide.toFixed(3)} ms ` +
+        `(95th percentile ${pct(odds.changed, 0.95).toFixed(3)} ms), frame without a change ${still.toFixed(3)} ms; ` +
+        `per slider change ${(slide - still).toFixed(3)} ms (target < 1 ms)`,
+    );
+  }
 } finally {
   await s.close();
 }

@@ -8,7 +8,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
 import { writeIcons } from "./icons.mjs";
-import { worldPreviewSvg } from "./worldPreview.mjs";
+import { worldPreviewPng } from "./worldPreview.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const web = path.resolve(here, "..");
@@ -48,9 +48,10 @@ fs.cpSync(path.join(web, "static"), dist, { recursive: true });
 // Without a map the page starts on the stand-in: no world to picture.
 const page = path.join(dist, "index.html");
 if (fs.existsSync(worldMap)) {
-  // In the page itself: it paints with the first paint, with nothing more to download.
-  const preview = worldPreviewSvg(fs.readFileSync(worldMap), "#3f7a5c");
-  const src = "data:image/svg+xml," + preview.svg.trim().replace(/"/g, "'").replace(/[%#<>\n]/g, encodeURIComponent);
+  // In the page itself: it paints with the first paint, with nothing more to download. A PNG at
+  // a phone's pixel density: the browser decodes it off the page's thread.
+  const preview = worldPreviewPng(fs.readFileSync(worldMap), "#3f7a5c", 960);
+  const src = "data:image/png;base64," + preview.png.toString("base64");
   const html = fs.readFileSync(page, "utf8");
   const slot = 'src="content/world.svg" alt="" width="400" height="204"';
   if (!html.includes(slot)) throw new Error("build: index.html lacks the world picture's place");

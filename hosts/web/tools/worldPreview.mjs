@@ -1,10 +1,11 @@
 // The loading screen's picture of the world: every region's low-detail outline and the neutral
-// land, as one filled SVG path made from the baked map asset at build time, so the player sees
+// land, filled into a PNG from the baked map asset at build time, so the player sees
 // the world while the module and the map still download. The asset's layout is
 // src/content/MapAssetFormat.h; the core checks the asset, this only draws what it can read.
+import zlib from "node:zlib";
+import { pngChunk } from "./icons.mjs";
 
-// Width of the picture in its own units (and its natural size in pixels); coordinates are rounded
-// to whole units: about 16 KB compressed for the baked world.
+// The picture's natural width in CSS pixels (the page sizes it from this and its height).
 const WIDTH = 400;
 
 class Reader {
@@ -66,33 +67,62 @@ export function readWorldLand(bytes) {
   return { bounds, land };
 }
 
-// The SVG text: rings scaled to WIDTH, with the points that round onto the one before, or onto
-// the straight line through their neighbours, dropped.
-export function worldPreviewSvg(bytes, fill) {
+// The picture as a PNG `pixels` wide (its natural size stays WIDTH): the land filled, its edges
+// smoothed over four sub-rows and by exact coverage across. An image the browser decodes off the
+// page's thread: an SVG of this detail is parsed on it, a long task on a slow phone.
+export function worldPreviewPng(bytes, fill, pixels) {
   const { bounds: [x0, y0, x1, y1], land } = readWorldLand(bytes);
-  const s = WIDTH / (x1 - x0);
-  const height = Math.max(1, Math.round((y1 - y0) * s));
-  const num = (out, v) => out + (v < 0 || out.endsWith("l") ? "" : " ") + v;
-  let d = "";
+  const s = pixels / (x1 - x0);
+  const W = pixels, H = Math.max(1, Math.round((y1 - y0) * s));
+  const SUB = 4;
+  // Edges as [top, bottom, x at top, dx per unit of y, winding], north up.
+  const edges = [];
   for (const ring of land) {
-    const pts = [];
-    for (const [x, y] of ring) {
-      const q = [Math.round((x - x0) * s), Math.round((y1 - y) * s)]; // north up
-      const a = pts[pts.length - 1], b = pts[pts.length - 2];
-      if (a && a[0] === q[0] && a[1] === q[1]) continue;
-      // The same direction as the step before: that step just grows.
-      if (a && b && (a[0] - b[0]) * (q[1] - a[1]) === (a[1] - b[1]) * (q[0] - a[0]) &&
-          (a[0] - b[0]) * (q[0] - a[0]) + (a[1] - b[1]) * (q[1] - a[1]) > 0) pts.pop();
-      pts.push(q);
+    for (let i = 0; i < ring.length; i++) {
+      const [ax, ay] = ring[i], [bx, by] = ring[(i + 1) % ring.length];
+      const X0 = (ax - x0) * s, Y0 = (y1 - ay) * s, X1 = (bx - x0) * s, Y1 = (y1 - by) * s;
+      if (Y0 === Y1) continue;
+      const [top, bottom, xt, xb, dir] = Y0 < Y1 ? [Y0, Y1, X0, X1, 1] : [Y1, Y0, X1, X0, -1];
+      edges.push([top, bottom, xt, (xb - xt) / (bottom - top), dir]);
     }
-    if (pts.length < 3) continue;
-    let part = `M${pts[0][0]} ${pts[0][1]}l`;
-    for (let i = 1; i < pts.length; i++) part = num(num(part, pts[i][0] - pts[i - 1][0]), pts[i][1] - pts[i - 1][1]);
-    d += part + "z";
   }
-  return {
-    width: WIDTH,
-    height,
-    svg: `<svg xmlns="http://www.w3.org/2000/svg" width="${WIDTH}" height="${height}" viewBox="0 0 ${WIDTH} ${height}"><path fill="${fill}" d="${d}"/></svg>\n`,
-  };
+  edges.sort((a, b) => a[0] - b[0]);
+  const alpha = new Float32Array(W * H);
+  let next = 0, active = [];
+  for (let row = 0; row < H * SUB; row++) {
+    const y = (row + 0.5) / SUB;
+    while (next < edges.length && edges[next][0] <= y) active.push(edges[next++]);
+    active = active.filter((e) => e[2] > y || e[1] > y);
+    const hits = [];
+    for (const e of active) if (e[0] <= y && y < e[1]) hits.push([e[2] + (y - e[0]) * e[3], e[4]]);
+    hits.sort((a, b) => a[0] - b[0]);
+    const line = Math.floor(row / SUB) * W;
+    for (let i = 0, wind = 0; i < hits.length - 1; i++) {
+      wind += hits[i][1];
+      if (wind === 0) continue;
+      const a = Math.max(0, hits[i][0]), b = Math.min(W, hits[i + 1][0]);
+      for (let px = Math.floor(a); px < b; px++) alpha[line + px] += (Math.min(b, px + 1) - Math.max(a, px)) / SUB;
+    }
+  }
+  // One colour at 256 strengths: a palette with a transparency per entry, a byte a pixel.
+  const rgb = [1, 3, 5].map((k) => parseInt(fill.slice(k, k + 2), 16));
+  const raw = Buffer.alloc((W + 1) * H);
+  for (let y = 0; y < H; y++) {
+    raw[y * (W + 1)] = 0;
+    for (let x = 0; x < W; x++) raw[y * (W + 1) + 1 + x] = Math.round(Math.min(1, alpha[y * W + x]) * 255);
+  }
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(W, 0);
+  ihdr.writeUInt32BE(H, 4);
+  ihdr[8] = 8;
+  ihdr[9] = 3;
+  const png = Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    pngChunk("IHDR", ihdr),
+    pngChunk("PLTE", Buffer.from(Array.from({ length: 256 }, () => rgb).flat())),
+    pngChunk("tRNS", Buffer.from(Array.from({ length: 256 }, (_, i) => i))),
+    pngChunk("IDAT", zlib.deflateSync(raw, { level: 9 })),
+    pngChunk("IEND", Buffer.alloc(0)),
+  ]);
+  return { width: WIDTH, height: Math.max(1, Math.round((y1 - y0) * (WIDTH / (x1 - x0)))), png };
 }

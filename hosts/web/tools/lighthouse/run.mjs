@@ -1,13 +1,15 @@
 // Lighthouse on the built page in its default mobile emulation (performance only), with Debian's
 // Chromium: prints the score, the paints, the largest paint's element, the blocking time and the
 // page's long tasks. RUNS=N repeats it, DIST=dir measures another build, JSON=prefix keeps each
-// run's report as prefix.N.json. Not part of the tests: its figures move with the machine's load.
+// run's report as prefix.N.json (and its trace as prefix.N.trace.json), OBSERVED=ms lists the
+// tasks the trace saw over that. Not part of the tests: its figures move with the machine's load.
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import * as chromeLauncher from "chrome-launcher";
 import lighthouse from "lighthouse";
 import { serve } from "../serve.mjs";
+import { longTasks } from "./tasks.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const server = await serve(process.env.DIST ? path.resolve(process.env.DIST) : path.join(here, "../../dist"), 0);
@@ -20,7 +22,7 @@ try {
       chromeFlags: ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
     });
     try {
-      const { lhr } = await lighthouse(url, { port: chrome.port, onlyCategories: ["performance"], output: "json", logLevel: "error" });
+      const { lhr, artifacts } = await lighthouse(url, { port: chrome.port, onlyCategories: ["performance"], output: "json", logLevel: "error" });
       const a = (id) => lhr.audits[id];
       const tasks = (a("long-tasks")?.details?.items ?? []).map((t) => `${t.url ? path.basename(t.url) : "?"} ${Math.round(t.duration)} ms at ${Math.round(t.startTime)} ms`);
       console.log(
@@ -32,6 +34,12 @@ try {
       if (lcp) console.log(`  largest paint: ${lcp.nodeLabel ?? "?"} (${lcp.selector ?? "?"})`);
       if (process.env.JSON) fs.writeFileSync(`${process.env.JSON}.${i + 1}.json`, JSON.stringify(lhr));
       console.log(`  long tasks (over 50 ms, as Lighthouse counts them, its CPU slowed 4x): ${tasks.length ? tasks.join("; ") : "none"}`);
+      // Lighthouse slows nothing as it traces: it multiplies what it saw by 4. So a task seen
+      // over 12.5 ms is one of the above; OBSERVED=ms lists those seen over that, with their contents.
+      const trace = artifacts?.Trace ?? artifacts?.traces?.defaultPass;
+      if (process.env.JSON && trace) fs.writeFileSync(`${process.env.JSON}.${i + 1}.trace.json`, JSON.stringify(trace));
+      if (process.env.OBSERVED && trace)
+        for (const t of longTasks(trace.traceEvents, Number(process.env.OBSERVED)).long) console.log(`    seen ${t.ms.toFixed(1)} ms at ${t.at.toFixed(0)}: ${t.what}`);
     } finally {
       chrome.kill();
     }

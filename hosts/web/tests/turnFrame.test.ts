@@ -1,0 +1,104 @@
+// The turn's frame is drawn at the Next Turn click, with the armies the next core frame prints:
+// the frames after it must leave the canvas exactly as drawing the whole map afresh would, and
+// show the core's numbers; a number the core did not print is taken back.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import type { Page } from "playwright-core";
+import { openGame, start, type Session } from "./harness";
+
+let s: Session;
+before(async () => {
+  s = await start();
+});
+after(async () => {
+  await s.close();
+});
+
+// A game as Russia with the camera at rest on it, the page's loop stopped.
+async function atRest(page: Page): Promise<void> {
+  await openGame(page, s.url + "?seed=1");
+  await page.getByRole("button", { name: "End Tutorial" }).click();
+  await page.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Russia" });
+  await page.getByRole("button", { name: "New Game" }).click();
+  await page.evaluate(() => {
+    window.conquest!.pause(true);
+    window.conquest!.step(30, 0.1); // the glide to the nation ends
+  });
+  await page.waitForTimeout(200); // the camera counts as still
+  await page.evaluate(() => window.conquest!.step(1));
+}
+
+for (const sc of [
+  { name: "1920x1080", viewport: { width: 1920, height: 1080 }, dpr: 1, touch: false },
+  { name: "390x844 dpr 3", viewport: { width: 390, height: 844 }, dpr: 3, touch: true },
+])
+  test(`the frames after a turn's click match the whole map drawn afresh, ${sc.name}`, async () => {
+    const context = await s.browser.newContext({ viewport: sc.viewport, deviceScaleFactor: sc.dpr, hasTouch: sc.touch, isMobile: sc.touch, serviceWorkers: "block" });
+    const page = await s.newPage({ context });
+    await atRest(page);
+    let stood = 0;
+    for (let turn = 0; turn < 4; turn++) {
+      // The clock stands still over each comparison (a flash glows by it) and moves on a tenth of
+      // a second a frame.
+      const got = await page.evaluate((frames) => {
+        const c = window.conquest!, map = c.map, real = performance.now.bind(performance);
+        const g = (document.getElementById("map") as HTMLCanvasElement).getContext("2d")!;
+        const pixels = () => g.getImageData(0, 0, g.canvas.width, g.canvas.height).data;
+        const differ = (a: Uint8ClampedArray, b: Uint8ClampedArray) => {
+          let n = 0;
+          for (let i = 0; i < a.length; i += 4) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) n++;
+          return n;
+        };
+        const coreText = (r: number) => c.core.text(c.core.find(`Canvas/Map/${r}/ArmyText`));
+        const out: { drawn: number; diff: number; wrong: number }[] = [];
+        let t = real();
+        performance.now = () => t;
+        try {
+          document.querySelector<HTMLButtonElement>('[data-path="InputCanvas/NextTurnButton"]')!.click();
+          for (let f = 0; f < frames; f++) {
+            t += 100;
+            const before = map.frames;
+            c.step(1);
+            const shown = pixels(), drawn = map.frames - before;
+            const wrong = c.drawnLabels().drawn.filter((l) => l.text !== coreText(l.region)).length;
+            map.dirty = true;
+            map.draw(c.camera());
+            out.push({ drawn, diff: differ(shown, pixels()), wrong });
+          }
+        } finally {
+          performance.now = real;
+        }
+        return out;
+      }, 3);
+      got.forEach((f, i) => {
+        assert.equal(f.diff, 0, `turn ${turn}, frame ${i} after the click: ${f.diff} pixels differ from the whole map drawn afresh`);
+        assert.equal(f.wrong, 0, `turn ${turn}, frame ${i}: ${f.wrong} labels show other than the core's text`);
+      });
+      if (got[0].drawn === 0) stood++;
+    }
+    // Without a flash or a new layer, the frame after the click leaves the click's drawing.
+    assert.ok(stood > 0, "the click's drawing stood in some turn's first frame");
+    await context.close();
+  });
+
+test("a number the core did not print after the click is taken back", async () => {
+  const page = await s.newPage({ width: 1280, height: 800 });
+  await atRest(page);
+  const got = await page.evaluate(() => {
+    const c = window.conquest!;
+    const coreText = (r: number) => c.core.text(c.core.find(`Canvas/Map/${r}/ArmyText`));
+    const shown = () => {
+      const d = c.drawnLabels().drawn;
+      return { labels: d.length, wrong: d.filter((l) => l.text !== coreText(l.region)).length, armies: d.filter((l) => l.text === String(c.army(l.region))).length };
+    };
+    document.querySelector<HTMLButtonElement>('[data-path="InputCanvas/NextTurnButton"]')!.click();
+    const atClick = shown(); // the armies as the next frame will print them, the core not yet
+    c.map.draw(c.camera()); // a draw without a core frame: nothing printed the new numbers
+    const unprinted = shown();
+    c.step(1);
+    return { atClick, unprinted, printed: shown() };
+  });
+  assert.ok(got.atClick.wrong > 20 && got.atClick.armies === got.atClick.labels, `the click's frame shows the new armies: ${JSON.stringify(got.atClick)}`);
+  assert.equal(got.unprinted.wrong, 0, `the core's own numbers again: ${JSON.stringify(got.unprinted)}`);
+  assert.ok(got.printed.wrong === 0 && got.printed.armies === got.printed.labels, `the printed armies: ${JSON.stringify(got.printed)}`);
+});
