@@ -2,10 +2,10 @@
 // details by hover and by long press, dialogs that hold the focus, and no accessibility finding.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import AxeBuilder from "@axe-core/playwright";
 import type { Page } from "playwright-core";
-import { artifacts, openGame, start, type Session } from "./harness";
+import { artifacts, openGame, useSession } from "./harness";
 
 interface Hooks {
   army(r: number): number;
@@ -19,13 +19,7 @@ interface Hooks {
 }
 const hooks = <T>(page: Page, fn: (h: Hooks) => T): Promise<T> => page.evaluate(`(${fn.toString()})(window.conquest)`) as Promise<T>;
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 const visible = (page: Page, path: string) => page.locator(`[data-path="${path}"]`).isVisible();
 

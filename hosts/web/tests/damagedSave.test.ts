@@ -1,17 +1,11 @@
 // A damaged saved game in the browser: kept under a key of its own, reported in the menu, never
 // written over before the player starts a game; and the storage warning, gone once a save works.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import type { Page } from "playwright-core";
-import { openGame, start, type Session } from "./harness";
+import { openGame, useSession } from "./harness";
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 const DAMAGED = "conquest-prefs 1 3 00000000\ni MyColorIndex 2";
 const item = (page: Page, key: string) => page.evaluate((k) => localStorage.getItem(k), key);

@@ -4,22 +4,16 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import type { Page } from "playwright-core";
 import type { ConquestHooks } from "../src/hooks";
-import { artifacts, nextFrame, openGame, openGamePaused, repoDir, start, step, webDir, type Session } from "./harness";
+import { artifacts, nextFrame, openGame, openGamePaused, repoDir, step, useSession, webDir } from "./harness";
 
 type Hooks = ConquestHooks;
 const hooks = <T>(page: Page, fn: (h: Hooks) => T): Promise<T> =>
   page.evaluate(`(${fn.toString()})(window.conquest)`) as Promise<T>;
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 
 // The tutorial opens over everything on a first start; most tests begin by ending it.

@@ -5,6 +5,7 @@ import type { Server } from "node:http";
 import type { AddressInfo } from "node:net";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { after, before } from "node:test";
 import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
 // @ts-expect-error: plain JavaScript module of ours
 import { serve } from "../tools/serve.mjs";
@@ -72,6 +73,31 @@ export async function start(root?: string): Promise<Session> {
   };
 }
 
+// The test file's session: started before its tests, closed after them.
+export function useSession(root?: string): Session {
+  let session: Session | undefined;
+  before(async () => {
+    session = await start(root);
+  });
+  after(async () => {
+    await session?.close();
+  });
+  const get = (): Session => {
+    if (!session) throw new Error("the browser session starts before the file's tests");
+    return session;
+  };
+  return {
+    get url() {
+      return get().url;
+    },
+    get browser() {
+      return get().browser;
+    },
+    newPage: (opts) => get().newPage(opts),
+    close: () => get().close(),
+  };
+}
+
 export async function openGame(page: Page, url: string): Promise<void> {
   await page.goto(url);
   await page.waitForFunction(() => window.conquest?.ready === true, null, { timeout: 20000 });
@@ -105,4 +131,19 @@ export async function step(page: Page, n: number, dt = 1 / 60): Promise<void> {
 // One animation frame of the browser: resize handlers and layout have run.
 export async function nextFrame(page: Page): Promise<void> {
   await page.evaluate(() => new Promise<void>((r) => requestAnimationFrame(() => r())));
+}
+
+// A new game as Russia with the camera at rest on it and the page's loop stopped: the glide to the
+// nation stepped to its end, then one frame once the camera counts as still (drawn sharp).
+export async function russiaAtRest(page: Page, url: string): Promise<void> {
+  await openGame(page, url);
+  await page.getByRole("button", { name: "End Tutorial" }).click();
+  await page.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Russia" });
+  await page.getByRole("button", { name: "New Game" }).click();
+  await page.evaluate(() => {
+    window.conquest!.pause(true);
+    window.conquest!.step(30, 0.1);
+  });
+  await page.waitForTimeout(200);
+  await page.evaluate(() => window.conquest!.step(1));
 }

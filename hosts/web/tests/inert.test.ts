@@ -3,17 +3,11 @@
 // only names a move between the player's own regions.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import type { Page } from "playwright-core";
-import { artifacts, openGame, start, type Session } from "./harness";
+import { artifacts, openGame, useSession } from "./harness";
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 const NEXT_TURN = '[data-path="InputCanvas/NextTurnButton"]';
 const ALLIANCE = '[data-path="InputCanvas/TroopsToSendPanel/AllianceButton"]';

@@ -2,9 +2,9 @@
 // standings with the empire meter and the territory chart, and the summary at the end of a game.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import type { Page } from "playwright-core";
-import { artifacts, nextFrame, openGame, start, type Session } from "./harness";
+import { artifacts, nextFrame, openGame, useSession } from "./harness";
 
 interface Hooks {
   owner(r: number): number;
@@ -15,13 +15,7 @@ interface Hooks {
 const hooks = <T>(page: Page, fn: (h: Hooks) => T): Promise<T> =>
   page.evaluate(`(${fn.toString()})(window.conquest)`) as Promise<T>;
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 const sizes = [
   { name: "desktop", width: 1920, height: 1080 },

@@ -3,17 +3,11 @@
 // after its page was forgotten; scaled, within a few levels.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import * as esbuild from "esbuild";
-import { start, webDir, type Session } from "./harness";
+import { useSession, webDir } from "./harness";
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 test("atlas pictures equal pictures on canvases of their own, across shelves, pages and forgotten pages", async () => {
   const built = await esbuild.build({

@@ -2,18 +2,12 @@
 // Europe at every zoom and on a phone on its side, readable, while the other labels give way.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import type { Page } from "playwright-core";
 import type { LabelBox } from "../src/hooks";
-import { artifacts, openGame, start, type Session } from "./harness";
+import { artifacts, openGame, useSession } from "./harness";
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 const overlap = (a: LabelBox["box"], b: LabelBox["box"]) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 

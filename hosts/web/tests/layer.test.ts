@@ -6,19 +6,13 @@
 // again at rest.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import type { Page } from "playwright-core";
 import type { ConquestHooks } from "../src/hooks";
 import { drawnColours, pickPoints, type Sample } from "./colours";
-import { artifacts, openGame, start, type Session } from "./harness";
+import { artifacts, openGame, useSession } from "./harness";
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 type Hooks = ConquestHooks;
 const hooks = <T, A>(page: Page, fn: (h: Hooks, a: A) => T, arg: A): Promise<T> =>

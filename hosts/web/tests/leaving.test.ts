@@ -1,17 +1,11 @@
 // Leaving the page (hidden, closed, reloaded) saves a game in play, and never writes the start-up
 // world over the saved game.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import type { Page } from "playwright-core";
-import { openGame, start, step, type Session } from "./harness";
+import { openGame, step, useSession } from "./harness";
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 const hash = (page: Page) => page.evaluate(() => window.conquest!.hash());
 const stored = (page: Page) => page.evaluate(() => localStorage.getItem("conquest.prefs") ?? "");

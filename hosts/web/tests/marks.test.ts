@@ -5,9 +5,9 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import type { Page } from "playwright-core";
-import { artifacts, openGame, start, type Session } from "./harness";
+import { artifacts, openGame, useSession } from "./harness";
 
 const OWN = 1, ALLY = 2, SOURCE = 8, MOVE = 16, GIFT = 32, ATTACK = 64;
 
@@ -31,13 +31,7 @@ const hooks = <T>(page: Page, fn: (h: Hooks) => T): Promise<T> => page.evaluate(
 const marks = (page: Page): Promise<number[]> =>
   hooks(page, (h) => Array.from(h.core.u8(h.core.x.cq_region_marks(), h.core.x.cq_region_count())));
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 async function tap(page: Page, r: number): Promise<void> {
   const [x, y] = await hooks(page, new Function("h", `return h.regionPoint(${r})`) as (h: Hooks) => [number, number]);

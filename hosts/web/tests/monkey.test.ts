@@ -3,17 +3,11 @@
 // phone, with the page's errors and the game's invariants checked as it goes and the page's loop
 // still running at the end. Quit is left out: it ends the page's game for good.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import type { CDPSession, Page } from "playwright-core";
-import { openGame, start, type Session } from "./harness";
+import { openGame, useSession } from "./harness";
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 // A small seeded generator (mulberry32): the same seed, the same stream of inputs.
 function generator(seed: number): () => number {

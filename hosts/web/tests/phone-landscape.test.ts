@@ -2,17 +2,11 @@
 // screen, and the heads-up display's text sits on a backing that the map does not show through.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import type { Page } from "playwright-core";
-import { artifacts, openGame, start, type Session } from "./harness";
+import { artifacts, openGame, useSession } from "./harness";
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 interface Hooks {
   regionPoint(r: number): [number, number];

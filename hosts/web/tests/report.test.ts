@@ -2,9 +2,9 @@
 // tapping an event takes the camera to its region; the toast says what the core reports.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import type { Page } from "playwright-core";
-import { artifacts, openGame, openGamePaused, start, step, type Session } from "./harness";
+import { artifacts, openGame, openGamePaused, step, useSession } from "./harness";
 
 interface Hooks {
   army(r: number): number;
@@ -24,13 +24,7 @@ const coreText = (page: Page, p: string) =>
     return c.text(c.find(pp));
   }, p);
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 // `paused`: the page's loop is stopped and the test runs every frame itself, so the seeded game is
 // the same on any machine (see openGamePaused).

@@ -2,9 +2,9 @@
 // button's picture must tell the same story, and the browser only lets sound start on a gesture.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import type { Page } from "playwright-core";
-import { artifacts, openGame, start, step, type Session } from "./harness";
+import { artifacts, openGame, step, useSession } from "./harness";
 
 interface SoundState {
   core: { playing: boolean; volume: number; plays: number };
@@ -36,13 +36,7 @@ const playedPast = (page: Page, seconds: number) =>
     { timeout: 5000 },
   );
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 test("the sound waits for the first gesture, which may be a tap on an interface button", async () => {
   const page = await s.newPage();

@@ -2,16 +2,10 @@
 // each once; the menu is on screen before the map is read and takes no input until the game is
 // ready.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { openGame, start, type Session } from "./harness";
+import { test } from "node:test";
+import { openGame, useSession } from "./harness";
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 test("the loading screen paints first, each start-up file is fetched once, and the menu shows before the map is read, inert until ready", async () => {
   const page = await s.newPage({ width: 390, height: 844, touch: true });

@@ -3,16 +3,10 @@
 // is drawn bigger, not lost.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, test } from "node:test";
-import { artifacts, openGame, start, type Session } from "./harness";
+import { test } from "node:test";
+import { artifacts, openGame, useSession } from "./harness";
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 // The saved record's end line: key count and FNV-1a of everything before it.
 function reseal(record: string): string {

@@ -2,31 +2,10 @@
 // the frames after it must leave the canvas exactly as drawing the whole map afresh would, and
 // show the core's numbers; a number the core did not print is taken back.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import type { Page } from "playwright-core";
-import { openGame, start, type Session } from "./harness";
+import { test } from "node:test";
+import { russiaAtRest, useSession } from "./harness";
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
-
-// A game as Russia with the camera at rest on it, the page's loop stopped.
-async function atRest(page: Page): Promise<void> {
-  await openGame(page, s.url + "?seed=1");
-  await page.getByRole("button", { name: "End Tutorial" }).click();
-  await page.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Russia" });
-  await page.getByRole("button", { name: "New Game" }).click();
-  await page.evaluate(() => {
-    window.conquest!.pause(true);
-    window.conquest!.step(30, 0.1); // the glide to the nation ends
-  });
-  await page.waitForTimeout(200); // the camera counts as still
-  await page.evaluate(() => window.conquest!.step(1));
-}
+const s = useSession();
 
 for (const sc of [
   { name: "1920x1080", viewport: { width: 1920, height: 1080 }, dpr: 1, touch: false },
@@ -35,7 +14,7 @@ for (const sc of [
   test(`the frames after a turn's click match the whole map drawn afresh, ${sc.name}`, async () => {
     const context = await s.browser.newContext({ viewport: sc.viewport, deviceScaleFactor: sc.dpr, hasTouch: sc.touch, isMobile: sc.touch, serviceWorkers: "block" });
     const page = await s.newPage({ context });
-    await atRest(page);
+    await russiaAtRest(page, s.url + "?seed=1");
     let stood = 0;
     for (let turn = 0; turn < 4; turn++) {
       // The clock stands still over each comparison (a flash glows by it) and moves on a tenth of
@@ -83,7 +62,7 @@ for (const sc of [
 
 test("a number the core did not print after the click is taken back", async () => {
   const page = await s.newPage({ width: 1280, height: 800 });
-  await atRest(page);
+  await russiaAtRest(page, s.url + "?seed=1");
   const got = await page.evaluate(() => {
     const c = window.conquest!;
     const coreText = (r: number) => c.core.text(c.core.find(`Canvas/Map/${r}/ArmyText`));

@@ -1,16 +1,10 @@
 // After Next Turn the troop numbers change all over the map: the pictures of the new numbers are
 // made between the click and the frame that shows them, so that frame only copies pictures.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { openGame, start, type Session } from "./harness";
+import { test } from "node:test";
+import { russiaAtRest, useSession } from "./harness";
 
-let s: Session;
-before(async () => {
-  s = await start();
-});
-after(async () => {
-  await s.close();
-});
+const s = useSession();
 
 for (const sc of [
   { name: "1920x1080", viewport: { width: 1920, height: 1080 }, dpr: 1 },
@@ -19,16 +13,7 @@ for (const sc of [
   test(`the turn's frame copies pictures made after the click, ${sc.name}`, async () => {
     const context = await s.browser.newContext({ viewport: sc.viewport, deviceScaleFactor: sc.dpr, serviceWorkers: "block" });
     const page = await s.newPage({ context });
-    await openGame(page, s.url + "?seed=4");
-    await page.getByRole("button", { name: "End Tutorial" }).click();
-    await page.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Russia" });
-    await page.getByRole("button", { name: "New Game" }).click();
-    await page.evaluate(() => {
-      window.conquest!.pause(true);
-      window.conquest!.step(30, 0.1); // the glide to the nation ends
-    });
-    await page.waitForTimeout(200); // the camera counts as still: the next frame is drawn sharp
-    await page.evaluate(() => window.conquest!.step(1));
+    await russiaAtRest(page, s.url + "?seed=4");
     for (let turn = 0; turn < 3; turn++) {
       const before = await page.evaluate(() => window.conquest!.drawnLabels().drawn.map((l) => [l.region, window.conquest!.army(l.region)]));
       // The click and the frame in one task: nothing the page does while idle (pictures made
