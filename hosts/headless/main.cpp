@@ -68,18 +68,16 @@ int Usage(FILE* to = stderr) {
     return to == stderr ? 2 : 0;
 }
 
-bool AsksForHelp(const char* word) {
-    return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0 || std::strcmp(word, "help") == 0;
-}
+bool IsHelpOption(const char* word) { return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
-    if (AsksForHelp(argv[1])) return Usage(stdout);
+    if (IsHelpOption(argv[1]) || std::strcmp(argv[1], "help") == 0) return Usage(stdout);
     for (const Verb& v : kVerbs) {
         if (std::strcmp(argv[1], v.name) != 0) continue;
-        if (argc == 3 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
+        if (argc == 3 && IsHelpOption(argv[2])) {
             std::printf("usage: conquest %s\n", v.usage);
             return 0;
         }

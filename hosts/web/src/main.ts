@@ -239,8 +239,11 @@ async function boot(): Promise<void> {
   let last = performance.now();
   let frameCount = 0;
   let paused = false;
+  const applyUi = (id: number, bits: number) => {
+    if (!ui.change(id, bits) && bits & CH_CREATED) map.dirty = true;
+  };
   const applyChange = (id: number, bits: number) => {
-    if (!map.change(id, bits) && !ui.change(id, bits) && bits & CH_CREATED) map.dirty = true;
+    if (!map.change(id, bits)) applyUi(id, bits);
   };
   // The interface's changes a click's map took (see ui.clicked), mirrored with the next frame's.
   let uiLater: number[] = [];
@@ -248,7 +251,7 @@ async function boot(): Promise<void> {
     const changes = x.cq_take_changes();
     const feed = core.pairs(changes);
     if (uiLater.length) {
-      for (let i = 0; i < uiLater.length; i += 2) if (!ui.change(uiLater[i], uiLater[i + 1]) && uiLater[i + 1] & CH_CREATED) map.dirty = true;
+      for (let i = 0; i < uiLater.length; i += 2) applyUi(uiLater[i], uiLater[i + 1]);
       uiLater = [];
     }
     if (click) {

@@ -41,6 +41,9 @@ export interface View {
   dpr: number;
 }
 
+// A view as a string: equal strings, the same picture on screen.
+const viewKey = (v: View) => `${v.x},${v.y},${v.size},${v.cssW},${v.cssH},${v.dpr}`;
+
 export class MapView {
   readonly regionCount: number;
   readonly imageId: Int32Array;
@@ -516,8 +519,7 @@ export class MapView {
   // core's text. Only for a camera at rest where the last frame left it: a moving map is drawn by
   // its frames, whose timing steers the layers ahead of it.
   drawForClick(v: View): void {
-    const key = `${v.x},${v.y},${v.size},${v.cssW},${v.cssH},${v.dpr}`;
-    if (key !== this.lastView || performance.now() - this.lastMove < STILL_MS || this.blurry) return;
+    if (viewKey(v) !== this.lastView || performance.now() - this.lastMove < STILL_MS || this.blurry) return;
     const x = this.core.x;
     for (let r = 0; r < this.regionCount; r++) {
       const was = this.labelText[r];
@@ -549,7 +551,7 @@ export class MapView {
       this.dirty = true;
     }
     this.readMarks();
-    const key = `${v0.x},${v0.y},${v0.size},${v0.cssW},${v0.cssH},${v0.dpr}`;
+    const key = viewKey(v0);
     const resting = key === this.lastView;
     const now = performance.now();
     if (!resting) this.lastMove = now;
