@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "FileHistory.h"
-#include "FilePreferences.h"
+#include "hostlib/FileHistory.h"
+#include "hostlib/FilePreferences.h"
 #include "Host.h"
-#include "Termination.h"
+#include "hostlib/Termination.h"
 #include "Verbs.h"
 
 namespace conquest {

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "FileHistory.h"
-#include "FilePreferences.h"
+#include "hostlib/FileHistory.h"
+#include "hostlib/FilePreferences.h"
 #include "Host.h"
 #include "Verbs.h"
 #include "drive/Script.h"

@@ -1,4 +1,4 @@
-#include "FileHistory.h"
+#include "hostlib/FileHistory.h"
 
 #include <fcntl.h>
 #include <unistd.h>
