@@ -3,8 +3,9 @@
 // effects the core asks for, and the settings the page applies itself (label size, reduced motion).
 import type { Core } from "./core";
 import type { MapView, View } from "./map";
+import { EFFECT_NAMES } from "./generated/constants";
 
-const EFFECTS = ["send", "victory", "defeat", "turn", "alliance"];
+const EFFECTS = EFFECT_NAMES; // in the core's SoundEffect order, which its queue's bits follow
 const HOVER_MS = 350; // the mouse rests this long before the details show
 const LONG_PRESS_MS = 550;
 const LONG_PRESS_SLOP_PX = 10;
