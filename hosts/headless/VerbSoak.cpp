@@ -41,7 +41,7 @@ int VerbSoak(int argc, char** argv) {
     if (standIn) std::printf("(no baked map found: using the generated stand-in grid)\n");
 
     auto begin = std::chrono::steady_clock::now();
-    int64_t checked = 0, maxArmy = 0, empires = 0, lost = 0, empireTurns = 0, orders[7] = {};
+    int64_t checked = 0, maxArmy = 0, maxTokens = 0, empires = 0, lost = 0, empireTurns = 0, orders[7] = {};
     std::vector<double> turnMs;
     turnMs.reserve(size_t(seeds * turns));
     for (int64_t seed = 1; seed <= seeds; ++seed) {
@@ -71,6 +71,7 @@ int VerbSoak(int argc, char** argv) {
             }
             ++checked;
             for (int32_t a : g.RegArmy) maxArmy = std::max<int64_t>(maxArmy, a);
+            for (int32_t k : g.MobilizationTokens) maxTokens = std::max<int64_t>(maxTokens, k);
             hadEmpire = hadEmpire || g.empireEmerging;
             empireTurns += g.empireEmerging;
         }
@@ -85,8 +86,8 @@ int VerbSoak(int argc, char** argv) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     std::printf("soak: %lld seeds x %lld turns, %lld turns checked, all invariants held\n", (long long)seeds,
                 (long long)turns, (long long)checked);
-    std::printf("largest army seen: %lld; games with an emerging empire: %lld (%lld turns); games the player lost: %lld\n",
-                (long long)maxArmy, (long long)empires, (long long)empireTurns, (long long)lost);
+    std::printf("largest army seen: %lld; most mobilization tokens: %lld; games with an emerging empire: %lld (%lld turns); games the player lost: %lld\n",
+                (long long)maxArmy, (long long)maxTokens, (long long)empires, (long long)empireTurns, (long long)lost);
     if (active)
         std::printf("the player's orders that took effect: %lld dispatches, %lld gathers, %lld recruitments, %lld drags, "
                     "%lld alliances made or broken, %lld strongholds built or razed; %lld new games after a lost one\n",
