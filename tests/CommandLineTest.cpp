@@ -43,6 +43,14 @@ TEST(CommandLine, RefusesWhatItCannotDo) {
         {"script " + Temp("frame-huge.txt", "frame 1e30\n"), 2, "bad seconds"},
         {"check-map --map", 2, "needs a value: \"--map\""},
         {"resume --frames 1 --prefs", 2, "needs a value: \"--prefs\""},
+        {"resume --frames 10000001", 2, "--frames takes 0 to 10000000"},
+        {"new --seed ' 5'", 2, "bad --seed"},
+        {"new --seed +5", 2, "bad --seed"},
+        {"new --seed 1 --seed 2", 2, "repeats the option \"--seed\""},
+        {"soak --active --turns 1 --active", 2, "repeats the option \"--active\""},
+        {"soak --seeds 1000000000 --turns 1000000000", 2, "at most"},
+        {"soak --seeds 4611686018427387904 --turns 4", 2, "at most"},
+        {"soak --seeds 1000 --turns 1000000000", 2, "at most"},
     };
     for (const auto& c : cases) {
         const HostRun run = RunConquest(c.args + " 2>&1 </dev/null");

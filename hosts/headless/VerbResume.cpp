@@ -34,6 +34,9 @@ static bool NationOption(const GameScript& g, const std::string& text, int32_t& 
     return false;
 }
 
+// A day and a half of frames at 60 a second; --frames 0 runs until the process is told to end.
+constexpr int64_t kMaxResumeFrames = 10'000'000;
+
 int VerbResume(int argc, char** argv) {
     std::string prefsPath = DefaultPreferencesPath(), framesText = "0", seedText = "1", nationText, mapPath;
     OptionValue(argc, argv, "--prefs", prefsPath);
@@ -42,8 +45,9 @@ int VerbResume(int argc, char** argv) {
     OptionValue(argc, argv, "--map", mapPath);
     const bool newGame = OptionValue(argc, argv, "--nation", nationText);
     int64_t frames = 0, seed = 0;
-    if (!ParseInt(framesText, frames) || frames < 0 || !ParseInt(seedText, seed) || seed < 0) {
-        std::fprintf(stderr, "conquest resume: --frames and --seed take whole numbers of 0 or more\n");
+    if (!ParseInt(framesText, frames) || frames < 0 || frames > kMaxResumeFrames || !ParseInt(seedText, seed) || seed < 0) {
+        std::fprintf(stderr, "conquest resume: bad --frames or --seed: --frames takes 0 to %lld (0: until told to end), --seed a whole number of 0 or more\n",
+                     (long long)kMaxResumeFrames);
         return 2;
     }
     InstallTerminationHandler();

@@ -48,6 +48,10 @@ bool OptionsFit(const Verb& v, int argc, char** argv) {
             if (argv[i][0] == '-') why = "expects FILE first, not";
             continue;
         }
+        // An option given twice would leave one of its values unused: refused, not ignored.
+        for (int e = v.words; e < i && !why; e += 1 + Listed(v.valued, argv[e]))
+            if (std::strcmp(argv[e], argv[i]) == 0) why = "repeats the option";
+        if (why) break;
         if (Listed(v.valued, argv[i])) {
             if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) why = "needs a value:";
             ++i;
