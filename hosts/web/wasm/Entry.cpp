@@ -22,6 +22,7 @@
 #include "shell/SoundEffects.h"
 #include "view/ZoomInZoomOutScript.h"
 #include "shell/StateHash.h"
+#include "content/MapStructure.h"
 #include "content/RegionHit.h"
 #include "content/TutorialContent.h"
 
@@ -70,8 +71,15 @@ const char* Str(std::string s) {
     return host.str.c_str();
 }
 
-// A baked map was read: the sea links the page draws.
-void MapRead() {
+// A baked map was read: refused (-1, message: cq_error) unless it has what the game's code needs
+// of it; otherwise the sea links the page draws are listed (0).
+int32_t MapRead() {
+    std::string error;
+    if (!CheckMapStructure(host.map, error)) {
+        Str("the map cannot be used: " + error);
+        host.mapLoaded = false;
+        return -1;
+    }
     host.standIn = false;
     host.mapLoaded = true;
     host.seaLinks.clear();
@@ -83,6 +91,7 @@ void MapRead() {
                 host.seaLinks.push_back(g.neighbours[k]);
             }
     }
+    return 0;
 }
 
 // Region -1 is the land of no region.
@@ -117,8 +126,7 @@ CQ_EXPORT(cq_load_map) int32_t cq_load_map(const uint8_t* data, uint32_t size) {
         host.mapLoaded = false;
         return -1;
     }
-    MapRead();
-    return 0;
+    return MapRead();
 }
 // The baked map asset read a small piece a call, so that no call holds the page long: after
 // cq_map_begin (the bytes stay where they are until the last step), each cq_map_step answers 2
@@ -137,8 +145,7 @@ CQ_EXPORT(cq_map_step) int32_t cq_map_step() {
     if (failed) Str(host.mapLoader->Error());
     host.mapLoader.reset();
     if (failed) return -1;
-    MapRead();
-    return 0;
+    return MapRead();
 }
 CQ_EXPORT(cq_error) const char* cq_error() { return host.str.c_str(); }
 
