@@ -39,7 +39,10 @@ constexpr int64_t kMaxResumeFrames = 10'000'000;
 
 int VerbResume(int argc, char** argv) {
     std::string prefsPath = DefaultPreferencesPath(), framesText = "0", seedText = "1", nationText, mapPath;
-    OptionValue(argc, argv, "--prefs", prefsPath);
+    if (OptionValue(argc, argv, "--prefs", prefsPath) && prefsPath.empty()) {
+        std::fprintf(stderr, "conquest resume: bad --prefs \"\": a file's path\n");
+        return 2;
+    }
     OptionValue(argc, argv, "--frames", framesText);
     OptionValue(argc, argv, "--seed", seedText);
     OptionValue(argc, argv, "--map", mapPath);
@@ -56,7 +59,7 @@ int VerbResume(int argc, char** argv) {
     std::string error;
     if (!prefs.Open(error)) {
         std::fprintf(stderr, "conquest resume: %s\n", error.c_str());
-        if (prefs.SetAsidePath().empty()) return 1;
+        if (prefs.SetAsidePath().empty()) return 2;
     }
     MapData map;
     if (const int rc = LoadCheckedMap(map, error, mapPath)) {
@@ -77,9 +80,9 @@ int VerbResume(int argc, char** argv) {
     } else {
         h.game->Click("InputCanvas/EscapeMenu/ResumeButton");
     }
-    if (g.escapeMenuOpen) {
+    if (g.escapeMenuOpen) {  // the saved game was refused
         std::fprintf(stderr, "conquest resume: %s\n", g.WinText->text->text.c_str());
-        return 1;
+        return 2;
     }
     std::printf("playing %s from %s\n", g.CountryName[size_t(g.MyColorIndex)].c_str(), prefs.Path().c_str());
     std::fflush(stdout);

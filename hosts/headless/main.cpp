@@ -69,6 +69,9 @@ bool OptionsFit(const Verb& v, int argc, char** argv) {
 int Usage(FILE* to = stderr) {
     std::fprintf(to, "usage: conquest <verb> [options]\n");
     for (const Verb& v : kVerbs) std::fprintf(to, "  conquest %s\n", v.usage);
+    std::fprintf(to, "exit status: 0 done; 1 the run failed (a broken invariant, a game that could not be saved); 2 refused:\n"
+                     "  a mistake on the command line, or a file that cannot be used (a map, script or preference file\n"
+                     "  that is missing, unreadable, not a regular file, too large, damaged, in use or failing the map checks)\n");
     return to == stderr ? 2 : 0;
 }
 

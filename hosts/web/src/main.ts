@@ -119,6 +119,7 @@ async function boot(): Promise<void> {
   await yieldToPage();
   const mapStatus = mapAsset ? await runSliced(core.loadMapSteps(mapAsset)) : x.cq_load_map(0, 0);
   if (mapStatus < 0) throw new MapError(core.str(x.cq_error()));
+  if (core.str(x.cq_map_problem())) throw new MapError(core.str(x.cq_map_problem()));
   mark("map loaded");
 
   await yieldToPage();
