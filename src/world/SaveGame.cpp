@@ -114,6 +114,7 @@ void GameScript::SaveGame() {
     prefs.SetFloat("difficulty", difficulty);
     SaveRecruitBatch(prefs, reqruitedTroopsToBeDeployed, reqruitedTroops);
     SaveRecord(WithTally(record, events.Tally()), prefs);
+    SaveHistory();
 }
 
 bool GameScript::StoredGameDamaged() const {
@@ -177,6 +178,7 @@ bool GameScript::LoadGame() {
     difficulty = s.difficulty;
     events.Reset();
     LoadRecord(record, platform.prefs);
+    LoadHistory();
     FindRivals();
     HideTopButtons();
     PowerBar();
