@@ -53,7 +53,12 @@ conquest::Key GameKey(const SDL_Keysym& k) {
 }  // namespace
 
 DesktopHost::DesktopHost(Game& game, DemoAdService* ads, const WindowOptions& o) : game_(game), ads_(ads) {
-    if (o.software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (o.software) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // The window's own pixels (shared memory on X11), not a texture of a second renderer:
+        // an idle frame costs about 1 ms instead of 18 under Xvfb at 1920x1080.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse is no finger
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // fingers also come as mouse events; those are skipped
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -72,7 +77,17 @@ DesktopHost::DesktopHost(Game& game, DemoAdService* ads, const WindowOptions& o)
         return;
     }
     mesh_ = std::make_unique<MapMesh>(game.map);
-    raster_ = std::make_unique<MapRaster>(*mesh_, o.fontPath);
+    // Troop labels in the bold twin of the font, where there is one.
+    std::string labelFont = o.fontPath;
+    if (const size_t dot = labelFont.rfind(".ttf"); dot != std::string::npos) {
+        std::string bold = labelFont;
+        bold.insert(dot, "-Bold");
+        if (SDL_RWops* f = SDL_RWFromFile(bold.c_str(), "rb")) {
+            SDL_RWclose(f);
+            labelFont = bold;
+        }
+    }
+    raster_ = std::make_unique<MapRaster>(*mesh_, labelFont);
     source_ = std::make_unique<MapSource>(game);
     ui_ = std::make_unique<Interface>(game.tree, game.sprites, o.fontPath);
     ui_->ads = ads;
@@ -290,7 +305,7 @@ bool DesktopHost::PumpEvents(bool input) {
 
 bool DesktopHost::Draw(bool force) {
     const double seconds = double(SDL_GetPerformanceCounter() - start_) / double(SDL_GetPerformanceFrequency());
-    bool changed = source_->Refresh(picture_, *raster_, seconds);
+    bool changed = source_->Refresh(picture_, *raster_, View(), seconds);
     const Camera& cam = game_.mainCamera;
     if (cam.position.x != lastCamX_ || cam.position.y != lastCamY_ || cam.orthographicSize != lastCamSize_) changed = true;
     lastCamX_ = cam.position.x, lastCamY_ = cam.position.y, lastCamSize_ = cam.orthographicSize;

@@ -47,8 +47,8 @@ Interface::Interface(DisplayTree& tree, const SpriteStore& sprites, const std::s
         Vec2 to;
     } kMoves[] = {
         {"InputCanvas/ShowTutorialButton", {860, 480}}, {"InputCanvas/SoundButton", {710, 480}},
-        {"InputCanvas/SettingsButton", {575, 480}},     {"InputCanvas/KeysButton", {475, 480}},
-        {"InputCanvas/ReportButton", {330, 480}},       {"InputCanvas/TurnText", {860, 400}},
+        {"InputCanvas/SettingsButton", {575, 480}},     {"InputCanvas/KeysButton", {445, 480}},
+        {"InputCanvas/ReportButton", {300, 480}},       {"InputCanvas/TurnText", {860, 400}},
         {"InputCanvas/StandingsButton", {630, 400}},
     };
     for (const auto& m : kMoves)

@@ -1,125 +1,90 @@
 #include "MapSource.h"
 
 #include <cmath>
-#include <cstdlib>
 
-#include "shell/RegionMarks.h"
-#include "shell/Settings.h"
+#include "scene/MapScene.h"
 
 namespace conquest {
 
 namespace {
 
-constexpr double kFlashSeconds = 2.7;  // how long the regions a turn changed glow
-
-bool SameTint(Tint a, Tint b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+Tint Unpack(uint32_t rgba) {
+    return Tint{float(rgba & 0xFF) / 255, float((rgba >> 8) & 0xFF) / 255, float((rgba >> 16) & 0xFF) / 255,
+                float(rgba >> 24) / 255};
+}
 
 }  // namespace
 
-MapSource::MapSource(Game& game) : game_(game) {
-    DisplayTree& tree = game.tree;
-    const ObjId map = tree.Find("Canvas/Map");
-    const size_t n = game.map.regions.size();
-    image_.assign(n, kNoObject);
-    label_.assign(n, kNoObject);
-    for (size_t r = 0; r < n && map != kNoObject; ++r) {
-        image_[r] = tree.FindChild(map, std::to_string(r));
-        if (image_[r] != kNoObject) label_[r] = tree.FindChild(image_[r], "ArmyText");
-    }
-    line_ = tree.Find("Canvas/RouteLine");
-    report_ = tree.Find("InputCanvas/TurnReport");
-    changedHands_ = tree.Find("InputCanvas/TurnReport/ChangedHands");
-    tint_.assign(n, Tint{-1, -1, -1, -1});
-    marks_.assign(n, 0);
-}
-
-bool MapSource::Refresh(MapPicture& pic, MapRaster& raster, double seconds) {
-    const GameScript& g = *game_.game;
-    DisplayTree& tree = game_.tree;
-    const size_t n = image_.size();
-    bool changed = first_;
+bool MapSource::Refresh(MapPicture& pic, MapRaster& raster, const MapView& view, double seconds) {
+    MapScene& scene = game_.scene;
+    if (!scene.Bound()) return false;
+    game_.RefreshScene();  // an input call may have changed the game since the last frame
+    const size_t n = size_t(scene.regionCount);
+    bool changed = first_ || scene.changed != 0;
     if (pic.shown.size() != n) pic.Resize(n);
-    ComputeRegionMarks(g, marks_.data());
+    auto copy = [&](int32_t r) {
+        const size_t i = size_t(r);
+        raster.SetColour(r, Unpack(scene.colour[i]));  // a palette write
+        pic.shown[i] = scene.shown[i];
+        pic.detail[i] = scene.detail[i];
+        pic.marks[i] = scene.marks[i];
+        pic.label[i].assign(scene.LabelText(r), size_t(scene.LabelLength(r)));
+        pic.labelColour[i] = Unpack(scene.labelColour[i]);
+    };
+    if (first_) {
+        for (int32_t r = 0; r < int32_t(n); ++r) copy(r);
+    } else {
+        for (int32_t k = 0; k < scene.dirtyCount; ++k) copy(scene.dirtyList[size_t(k)]);
+    }
     pic.towers.clear();
     for (size_t r = 0; r < n; ++r) {
-        const DisplayObject* image = tree.Get(image_[r]);
-        if (!image) continue;
-        const uint8_t shown = image->ActiveInHierarchy() ? 1 : 0;
-        const Tint t = DisplayTint(g, int32_t(r));
-        if (!SameTint(t, tint_[r])) {
-            tint_[r] = t;
-            raster.SetColour(int32_t(r), t);  // a palette write
-            changed = true;
-        }
-        uint8_t detail = DetailLow;
-        if (image->image && image->image->sprite != kNoSprite && game_.sprites.DetailOf(image->image->sprite) == DetailHigh)
-            detail = DetailHigh;
-        changed |= shown != pic.shown[r] || marks_[r] != pic.marks[r] || detail != pic.detail[r];
-        pic.shown[r] = shown;
-        pic.marks[r] = marks_[r];
-        pic.detail[r] = detail;
-        const DisplayObject* label = tree.Get(label_[r]);
-        const std::string& text = label && label->text && label->ActiveInHierarchy() ? label->text->text : std::string();
-        if (text != pic.label[r]) {
-            pic.label[r] = text;
-            changed = true;
-        }
-        if (label && label->text) pic.labelColour[r] = label->text->color;
-        for (ObjId c : image->Children()) {
-            const DisplayObject* o = tree.Get(c);
-            if (!o || !o->ActiveInHierarchy() || o->Name().rfind("Tower", 0) != 0) continue;
-            const Vec3 p = o->WorldPosition();
-            pic.towers.push_back({p.x, p.y, std::max(o->Size().x, o->Size().y)});
+        const float* t = &scene.tower[4 * r];
+        if (t[2] > 0) pic.towers.push_back({t[0], t[1], std::max(t[2], t[3])});
+    }
+    pic.route.clear();
+    if (scene.lineCount >= 2)
+        for (int32_t k = 0; k < scene.lineCount; ++k) pic.route.push_back({scene.line[2 * size_t(k)], scene.line[2 * size_t(k) + 1], 0});
+    pic.routeStart = pic.routeEnd = Unpack(scene.lineColour);
+    pic.routeWidth = scene.lineWidth;
+    if (first_ || (scene.changed & kSceneSeaLinks)) {
+        pic.seaLinks.clear();
+        for (int32_t k = 0; k < scene.seaLinkCount; ++k) {
+            const float* s = &scene.seaLinks[4 * size_t(k)];
+            pic.seaLinks.push_back({s[0], s[1]});
+            pic.seaLinks.push_back({s[2], s[3]});
         }
     }
-    // The route line of a dragged army.
-    std::vector<Vec3> route;
-    if (const DisplayObject* line = tree.Get(line_); line && line->polyline && line->ActiveInHierarchy()) {
-        route = line->polyline->points;
-        pic.routeStart = line->polyline->startColor;
-        pic.routeEnd = line->polyline->endColor;
-        pic.routeWidth = line->polyline->startWidth;
-    }
-    if (route.size() != pic.route.size()) changed = true;
-    pic.route = route;
 
-    // The regions a turn changed glow when its report opens.
-    const DisplayObject* report = tree.Get(report_);
-    const bool reportShown = report && report->ActiveInHierarchy();
-    const DisplayObject* hands = tree.Get(changedHands_);
-    if (reportShown && !reportShown_ && hands && hands->text) {
-        flash_.clear();
-        const char* p = hands->text->text.c_str();
-        while (*p) {
-            char* end = nullptr;
-            const long v = std::strtol(p, &end, 10);
-            if (end == p) {
-                ++p;
-                continue;
-            }
-            if (v >= 0 && size_t(v) < n) flash_.push_back(int32_t(v));
-            p = end;
-        }
-        flashFrom_ = flash_.empty() ? -1 : seconds;
+    // The regions that changed hands glow for a while after each new flash.
+    if (scene.flashSerial != flashSerial_) {
+        flashSerial_ = scene.flashSerial;
+        flashFrom_ = seconds;
+        pic.flash.assign(scene.flash.begin(), scene.flash.begin() + scene.flashCount);
     }
-    reportShown_ = reportShown;
-    const SettingsValues& settings = game_.settings->values;
-    pic.still = settings.reducedMotion;
-    pic.labelScale = LabelScale(settings.labelSize);
+    const bool flashing = flashFrom_ >= 0 && seconds - flashFrom_ < kFlashSeconds && !scene.reducedMotion;
+    pic.flashGlow = flashing ? float(0.2 + 0.4 * std::fabs(std::sin((seconds - flashFrom_) / 0.45 * 3.14159265))) : 0;
+    changed |= flashing || flashing_;  // the frame after the glow ends is drawn without it
+    flashing_ = flashing;
+    pic.still = scene.reducedMotion;
+    pic.labelScale = scene.labelScale;
     pic.seconds = seconds;
-    const bool flashing = flashFrom_ >= 0 && seconds - flashFrom_ < kFlashSeconds && !pic.still;
-    if (flashing) {
-        pic.flash = flash_;
-        pic.flashGlow = float(0.2 + 0.4 * std::fabs(std::sin((seconds - flashFrom_) / 0.45 * 3.14159265)));
-    } else if (!pic.flash.empty()) {
-        pic.flash.clear();
-        changed = true;
-    }
     bool targets = false;
-    for (uint8_t m : marks_) targets |= (m & (kMarkTargetMove | kMarkTargetGift | kMarkTargetAttack)) != 0;
-    animating_ = flashing || (targets && !pic.still);
+    for (uint8_t m : pic.marks) targets |= (m & (kMarkTargetMove | kMarkTargetGift | kMarkTargetAttack)) != 0;
+    changed |= targets && !pic.still;  // the target outlines move
+    scene.ClearDirty();
     first_ = false;
-    return changed || animating_;
+
+    // Labels where the scene places them for this view.
+    LabelFont font;
+    raster.LabelFontMetrics(view.dpr, font.advance.data(), font.atPx);
+    const LabelLayout& layout =
+        scene.LayoutLabels(LabelView{view.x, view.y, view.size, float(view.width), float(view.height), view.dpr}, font);
+    pic.placed.clear();
+    for (int32_t k = 0; k < layout.placedCount; ++k) {
+        const PlacedLabel& p = layout.placed[size_t(k)];
+        pic.placed.push_back({p.region, p.cx, p.cy, int(p.step), p.scale});
+    }
+    return changed;
 }
 
 }  // namespace conquest

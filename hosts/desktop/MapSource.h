@@ -1,12 +1,10 @@
-// What the map shows, read from the game for the rasteriser: the one place the desktop host
-// learns the map's colours, marks, labels, towers, route line and flashes. It reads the core's
-// state and display tree (the region images, their troop labels and towers, the route line, the
-// report's changed regions); a scene in the core that holds these arrays would replace only
-// this file.
+// What the map shows, for the rasteriser: the core's map scene (Game::scene) copied into the
+// rasteriser's picture. Only the regions the scene marks dirty are read again, a colour change
+// is a palette write, and the labels are where the scene lays them out for this view, so the
+// window shows what every host shows and guesses nothing.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "hostlib/sdl/MapRaster.h"
@@ -16,23 +14,17 @@ namespace conquest {
 
 class MapSource {
 public:
-    explicit MapSource(Game& game);
-    // Refreshes `picture` and writes the palette entries whose colour changed. True when
-    // anything the map shows changed since the last call.
-    bool Refresh(MapPicture& picture, MapRaster& raster, double seconds);
-    // Whether something on the map moves by itself now (target outlines, flashes).
-    bool Animating() const { return animating_; }
+    explicit MapSource(Game& game) : game_(game) {}
+    // Brings `picture` up to the scene, and lays out the labels for `view`. True when anything
+    // the map shows changed since the last call, or moves by itself (target outlines, flashes).
+    bool Refresh(MapPicture& picture, MapRaster& raster, const MapView& view, double seconds);
 
 private:
     Game& game_;
-    std::vector<ObjId> image_, label_;
-    ObjId line_ = kNoObject, changedHands_ = kNoObject, report_ = kNoObject;
-    std::vector<Tint> tint_;
-    std::vector<uint8_t> marks_;
-    std::string changedText_;
-    std::vector<int32_t> flash_;
+    bool first_ = true;
+    uint32_t flashSerial_ = 0;
     double flashFrom_ = -1;
-    bool first_ = true, animating_ = false, reportShown_ = false;
+    bool flashing_ = false;
 };
 
 }  // namespace conquest

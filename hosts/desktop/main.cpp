@@ -170,7 +170,7 @@ int RunBench(const Options& o, const MapData& map) {
     ScriptSession session(map, prefs, uint64_t(o.seed < 0 ? 1 : o.seed));
     ScriptRunner runner(session, [](const std::string&) {});
     std::string error;
-    for (const char* line : {"newgame 1", "frame"})
+    for (const char* line : {"frame", "click TutorialCanvas/EndTutorialButton", "newgame 1", "frame"})
         if (runner.RunLine(line, error)) {
             std::fprintf(stderr, "conquest-desktop: %s\n", error.c_str());
             return 1;

@@ -105,6 +105,29 @@ TEST(DesktopScript, ABadLineStopsWithItsNumber) {
     std::system((std::string("rm -rf ") + dir).c_str());
 }
 
+TEST(DesktopSaves, TheWindowAndTheCommandLineShareTheFileStore) {
+    const std::string conquest = Bin("CONQUEST_BIN"), desktop = Bin("CONQUEST_DESKTOP_BIN");
+    char dir[] = "/tmp/conquest-desktop-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const std::string prefs = std::string(dir) + "/prefs", script = std::string(dir) + "/save.txt";
+    // A game started in the window and saved by opening the menu...
+    std::ofstream(script) << "frame\nclick TutorialCanvas/EndTutorialButton\nnewgame 1\nframes 3\n"
+                             "click InputCanvas/Flag/MenuButton\nframe\n";
+    int status = -1;
+    Capture(desktop + " --script " + script + " --prefs " + prefs + " --software", status);
+    EXPECT_EQ(status, 0);
+    // ...is resumed by the command line...
+    std::string out = Capture(conquest + " resume --prefs " + prefs + " --frames 2", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("playing Portugal from " + prefs), std::string::npos) << out;
+    // ...and the window opened and closed again on the same store leaves the save whole.
+    Capture(desktop + " --prefs " + prefs + " --frames 20 --software", status);
+    EXPECT_EQ(status, 0);
+    out = Capture(conquest + " resume --prefs " + prefs + " --frames 2", status);
+    EXPECT_NE(out.find("playing Portugal from " + prefs), std::string::npos) << out;
+    std::system((std::string("rm -rf ") + dir).c_str());
+}
+
 // One game in a window of this process, with events pushed as SDL would deliver them.
 class Window : public ::testing::Test {
 protected:

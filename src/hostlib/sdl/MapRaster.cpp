@@ -11,6 +11,7 @@ namespace {
 
 constexpr SDL_Color kSea{13, 34, 53, 255};
 constexpr SDL_Color kNeutral{141, 146, 150, 255};
+constexpr SDL_Color kSeaLink{235, 245, 255, 102};
 constexpr SDL_Color kBorder{10, 16, 24, 140};
 constexpr SDL_Color kOwn{255, 255, 255, 230};
 constexpr SDL_Color kSource{255, 255, 255, 255};
@@ -21,8 +22,6 @@ constexpr SDL_Color kGift{255, 200, 40, 255};
 constexpr SDL_Color kAttack{255, 60, 60, 255};
 constexpr SDL_Color kTowerBody{217, 210, 192, 255};
 constexpr SDL_Color kTowerDark{42, 37, 32, 255};
-constexpr float kMinLabelPx = 9;  // logical pixels: smaller is unreadable
-constexpr uint8_t kAlways = kMarkOwn | kMarkSource | kMarkTargetMove | kMarkTargetGift | kMarkTargetAttack;
 constexpr uint8_t kTargets = kMarkTargetMove | kMarkTargetGift | kMarkTargetAttack;
 
 uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
@@ -35,10 +34,6 @@ SDL_Color TargetColour(uint8_t marks) {
     return kAttack;
 }
 
-bool Overlaps(const SDL_FRect& a, const SDL_FRect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 }  // namespace
 
 void MapPicture::Resize(size_t n) {
@@ -47,30 +42,11 @@ void MapPicture::Resize(size_t n) {
     detail.assign(n, DetailLow);
     label.assign(n, std::string());
     labelColour.assign(n, Tint{});
+    placed.clear();
 }
 
 MapRaster::MapRaster(MapMesh& mesh, const std::string& fontPath)
-    : mesh_(mesh), map_(mesh.map), palette_(mesh.map.regions.size(), kNeutral), fontPath_(fontPath) {
-    const size_t n = map_.regions.size();
-    labelSize_.resize(n);
-    labelOrder_.resize(n);
-    for (size_t r = 0; r < n; ++r) {
-        const MapRegion& g = map_.regions[r];
-        labelSize_[r] = std::min(160.0f, std::max(36.0f, std::min(g.width, g.height) * 0.28f));
-        labelOrder_[r] = int32_t(r);
-    }
-    std::stable_sort(labelOrder_.begin(), labelOrder_.end(), [this](int32_t a, int32_t b) {
-        if (labelSize_[size_t(a)] != labelSize_[size_t(b)]) return labelSize_[size_t(a)] > labelSize_[size_t(b)];
-        const MapRegion &ga = map_.regions[size_t(a)], &gb = map_.regions[size_t(b)];
-        return ga.width * ga.height > gb.width * gb.height;
-    });
-    TTF_Font* probe = TTF_OpenFont(fontPath_.c_str(), 15);
-    if (probe) {
-        TTF_CloseFont(probe);
-        font_[0] = nullptr;  // opened at the view's density on first draw
-    }
-    fontDpr_ = probe ? 0 : -1;
-}
+    : mesh_(mesh), map_(mesh.map), palette_(mesh.map.regions.size(), kNeutral), fontPath_(fontPath) {}
 
 MapRaster::~MapRaster() {
     for (auto& [key, l] : labels_)
@@ -115,10 +91,11 @@ void MapRaster::Polyline(const MapPoint* p, uint32_t n, bool closed, float width
     }
 }
 
-void MapRaster::Dashed(const MapPoint* p, uint32_t n, float width, float on, float off, float phase, SDL_Color c) {
+void MapRaster::Dashed(const MapPoint* p, uint32_t n, bool closed, float width, float on, float off, float phase,
+                       SDL_Color c) {
     const float period = on + off;
     float along = std::fmod(phase, period);
-    for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t i = 0; i < (closed ? n : n - 1); ++i) {
         const SDL_FPoint a = Screen(p[i].x, p[i].y), b = Screen(p[(i + 1) % n].x, p[(i + 1) % n].y);
         const float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
         float t = 0;
@@ -229,77 +206,56 @@ MapRaster::Label* MapRaster::LabelPicture(SDL_Renderer* renderer, const std::str
     return &(labels_[key] = l);
 }
 
-void MapRaster::DrawLabels(SDL_Renderer* renderer, const MapPicture& pic) {
-    if (fontDpr_ != view_.dpr && fontDpr_ >= 0) {
-        for (int i = 0; i < 2; ++i) {
-            if (font_[i]) TTF_CloseFont(font_[i]);
-            if (outline_[i]) TTF_CloseFont(outline_[i]);
-            const int px = int(std::lround((i ? 22 : 15) * view_.dpr));
-            font_[i] = TTF_OpenFont(fontPath_.c_str(), px);
-            outline_[i] = TTF_OpenFont(fontPath_.c_str(), px);
-            if (outline_[i]) TTF_SetFontOutline(outline_[i], std::max(1, int(std::lround(px * 0.12f))));
-        }
-        for (auto& [key, l] : labels_) SDL_DestroyTexture(l.texture);
-        labels_.clear();
-        fontDpr_ = view_.dpr;
+void MapRaster::OpenFonts(float dpr) {
+    if (fontDpr_ == dpr) return;
+    for (int i = 0; i < 2; ++i) {
+        if (font_[i]) TTF_CloseFont(font_[i]);
+        if (outline_[i]) TTF_CloseFont(outline_[i]);
+        const int px = int(std::lround((i ? 22 : 15) * dpr));
+        font_[i] = TTF_OpenFont(fontPath_.c_str(), px);
+        outline_[i] = TTF_OpenFont(fontPath_.c_str(), px);
+        if (outline_[i]) TTF_SetFontOutline(outline_[i], std::max(1, int(std::lround(px * 0.12f))));
     }
+    for (auto& [key, l] : labels_) SDL_DestroyTexture(l.texture);
+    labels_.clear();
+    fontDpr_ = dpr;
+}
+
+void MapRaster::LabelFontMetrics(float dpr, float advance[10], float& atPx) {
+    OpenFonts(dpr);
+    atPx = std::lround(22 * dpr);
+    if (metricsDpr_ != dpr) {
+        for (int d = 0; d < 10; ++d) {
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+            advance_[d] = font_[1] && TTF_GlyphMetrics(font_[1], Uint16('0' + d), &minx, &maxx, &miny, &maxy, &adv) == 0
+                              ? float(adv)
+                              : atPx * 0.6f;
+        }
+        metricsDpr_ = dpr;
+    }
+    for (int d = 0; d < 10; ++d) advance[d] = advance_[d];
+}
+
+void MapRaster::DrawLabels(SDL_Renderer* renderer, const MapPicture& pic) {
+    OpenFonts(view_.dpr);
     if (labelsFor_ != renderer) {  // textures belong to one renderer
         for (auto& [key, l] : labels_) SDL_DestroyTexture(l.texture);
         labels_.clear();
         labelsFor_ = renderer;
     }
-    order_.clear();
-    for (int32_t r : labelOrder_)
-        if (pic.marks[size_t(r)] & kAlways) order_.push_back(r);
-    for (int32_t r : labelOrder_)
-        if (!(pic.marks[size_t(r)] & kAlways)) order_.push_back(r);
-    placed_.clear();
-    pending_.clear();
     const float dpr = view_.dpr;
-    for (int32_t r : order_) {
-        const std::string& text = pic.label[size_t(r)];
-        if (text.empty() || !pic.shown[size_t(r)]) continue;
-        const bool always = pic.marks[size_t(r)] & kAlways;
-        float px = std::min(22 * pic.labelScale, labelSize_[size_t(r)] * k_ * pic.labelScale / dpr);
-        if (px < kMinLabelPx) {
-            if (!always) continue;
-            px = kMinLabelPx;
-        }
-        const MapRegion& g = map_.regions[size_t(r)];
-        const SDL_FPoint s = Screen(g.labelX, g.labelY);
-        if (s.x < -50 || s.y < -50 || s.x > view_.width + 50 || s.y > view_.height + 50) continue;
-        const int step = px > 15 ? 22 : 15;
-        Label* l = LabelPicture(renderer, text, pic.labelColour[size_t(r)], step);
+    for (const MapPicture::Placed& p : pic.placed) {
+        const size_t r = size_t(p.region);
+        if (r >= pic.label.size() || pic.label[r].empty()) continue;
+        Label* l = LabelPicture(renderer, pic.label[r], pic.labelColour[r], p.step);
         if (!l) continue;
-        const float scale = px / step, w = float(l->w) * scale, h = float(l->h) * scale;
-        const float inset = std::ceil(step * dpr * 0.3f) * scale * 0.5f;
-        SDL_FRect box{s.x - w / 2 + inset, s.y - h / 2 + inset, w - 2 * inset, h - 2 * inset};
-        bool free = false;
-        float dy = 0;
-        for (float tryDy : {0.0f, -box.h, box.h}) {
-            SDL_FRect b = box;
-            b.y += tryDy;
-            free = std::none_of(placed_.begin(), placed_.end(), [&b](const SDL_FRect& p) { return Overlaps(p, b); });
-            if (free) {
-                dy = tryDy;
-                break;
-            }
-            if (!always) break;
-        }
-        if (!free && !always) {
-            ++stats_.labelsHidden;
-            continue;
-        }
-        box.y += dy;
-        placed_.push_back(box);
-        pending_.push_back({r, l, SDL_FRect{s.x - w / 2, s.y + dy - h / 2, w, h}});
-    }
-    for (const Pending& p : pending_) {
-        SDL_RenderCopyF(renderer, p.label->texture, nullptr, &p.box);
+        const float w = float(l->w) * p.scale, h = float(l->h) * p.scale;
+        const SDL_FRect box{p.cx - w / 2, p.cy - h / 2, w, h};
+        SDL_RenderCopyF(renderer, l->texture, nullptr, &box);
         ++stats_.labels;
-        const uint8_t target = pic.marks[size_t(p.r)] & kTargets;
+        const uint8_t target = pic.marks[r] & kTargets;
         if (!target) continue;
-        const float radius = 7 * dpr, bx = p.box.x + p.box.w / 2, by = p.box.y - radius * 0.6f;
+        const float radius = 7 * dpr, bx = p.cx, by = box.y - radius * 0.6f;
         Disc(bx, by, radius + dpr, SDL_Color{20, 24, 30, 230});
         Disc(bx, by, radius, TargetColour(target));
         Fill(renderer);
@@ -333,6 +289,7 @@ void MapRaster::Draw(SDL_Renderer* renderer, const MapPicture& pic, const MapVie
         const std::vector<uint32_t>& tri = mesh_.NeutralTriangles(landDetail);
         for (const MapPoint& p : o.points) vertices_.push_back({Screen(p.x, p.y), kNeutral, {0, 0}});
         for (uint32_t i : tri) indices_.push_back(int(i));
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);  // opaque: no read of what is under
         Fill(renderer);
     }
     order_.clear();
@@ -355,7 +312,18 @@ void MapRaster::Draw(SDL_Renderer* renderer, const MapPicture& pic, const MapVie
         if (vertices_.size() > 60000) Fill(renderer);
     }
     Fill(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     stats_.regions = int(order_.size());
+
+    // Straits and crossings: dashed, from troop label to troop label.
+    for (size_t i = 0; i + 1 < pic.seaLinks.size(); i += 2) {
+        const MapPoint& a = pic.seaLinks[i];
+        const MapPoint& b = pic.seaLinks[i + 1];
+        if (std::max(a.x, b.x) < x0 || std::min(a.x, b.x) > x1 || std::max(a.y, b.y) < y0 || std::min(a.y, b.y) > y1) continue;
+        Dashed(&pic.seaLinks[i], 2, false, 1.5f * dpr, 4 * dpr, 6 * dpr, 0, kSeaLink);
+        if (vertices_.size() > 60000) Fill(renderer);
+    }
+    Fill(renderer);
 
     // Borders: one pixel lines, each ring closed.
     std::vector<SDL_FPoint>& line = lineScratch_;
@@ -386,14 +354,14 @@ void MapRaster::Draw(SDL_Renderer* renderer, const MapPicture& pic, const MapVie
             for (const MapPoint& p : o.points) vertices_.push_back({Screen(p.x, p.y), c, {0, 0}});
             for (uint32_t i : tri) indices_.push_back(base + int(i));
             for (size_t k = 0; k + 1 < o.ringStart.size(); ++k)
-                Dashed(o.points.data() + o.ringStart[k], o.ringStart[k + 1] - o.ringStart[k], 2 * dpr, 7 * dpr,
+                Dashed(o.points.data() + o.ringStart[k], o.ringStart[k + 1] - o.ringStart[k], true, 2 * dpr, 7 * dpr,
                        5 * dpr, phase, TargetColour(m));
         }
         if (m & kMarkEmpire) Outline(r, d, 2 * dpr, kEmpire);
         if (m & kMarkAlly) {
             const MapOutline& o = map_.regions[size_t(r)].outline[d];
             for (size_t k = 0; k + 1 < o.ringStart.size(); ++k)
-                Dashed(o.points.data() + o.ringStart[k], o.ringStart[k + 1] - o.ringStart[k], 1.5f * dpr, 6 * dpr,
+                Dashed(o.points.data() + o.ringStart[k], o.ringStart[k + 1] - o.ringStart[k], true, 1.5f * dpr, 6 * dpr,
                        4 * dpr, 0, kAlly);
         }
         if (m & kMarkOwn) Outline(r, d, 1.6f * dpr, kOwn);

@@ -1,6 +1,6 @@
 // Draws the map with an SDL renderer: regions as triangles coloured from a palette (a recolour is
 // a palette write), the land of no region, borders, the region marks, towers, the route line,
-// flashes and the troop labels (priority first, then the biggest, none covering another).
+// flashes and the troop labels where the layout placed them.
 //
 // It needs no window: to render a picture off screen (a timelapse frame, a test), make a surface
 // and a software renderer on it, and draw:
@@ -36,6 +36,15 @@ struct MapPicture {
     std::vector<uint8_t> detail;         // the outline to draw: DetailLow or DetailHigh
     std::vector<std::string> label;      // troop label text, empty for none
     std::vector<Tint> labelColour;
+    // The labels to draw, in order, where the layout put them for this view (the core's map
+    // scene lays them out): centre in pixels, picture size step (logical pixels) and its scale.
+    struct Placed {
+        int32_t region;
+        float cx, cy;
+        int step;
+        float scale;
+    };
+    std::vector<Placed> placed;
     struct Tower {
         float x, y, size;  // world centre and height
     };
@@ -43,9 +52,11 @@ struct MapPicture {
     std::vector<Vec3> route;  // the route line's world points (fewer than 2: none)
     Tint routeStart, routeEnd;
     float routeWidth = 0;  // world units
+    std::vector<MapPoint> seaLinks;  // links over water as world segments (two points each),
+                                     // those across the map's edge already cut in two there
     std::vector<int32_t> flash;  // regions glowing now
     float flashGlow = 0;         // 0..1
-    float labelScale = 1;        // the player's label size
+    float labelScale = 1;        // the player's label size (the layout applied it)
     bool still = false;          // reduced motion: outlines stand still
     double seconds = 0;          // time, for the moving target outlines
 
@@ -67,14 +78,15 @@ public:
     MapRaster(const MapRaster&) = delete;
     MapRaster& operator=(const MapRaster&) = delete;
 
-    bool FontLoaded() const { return font_[0] != nullptr; }
+    // The label font's digit advances at `atPx` pixels, for a layout that sizes label boxes.
+    void LabelFontMetrics(float dpr, float advance[10], float& atPx);
     // The colour region r is filled with: the palette entry, written when its tint changes.
     void SetColour(int32_t region, Tint tint);
     void Draw(SDL_Renderer* renderer, const MapPicture& picture, const MapView& view);
 
     // What the last Draw drew, for tests and the benchmark.
     struct Stats {
-        int regions = 0, triangles = 0, labels = 0, labelsHidden = 0, towers = 0;
+        int regions = 0, triangles = 0, labels = 0, towers = 0;
     };
     const Stats& LastStats() const { return stats_; }
     // Where region r's label sits on screen in the last view (pixels from the top-left).
@@ -88,22 +100,23 @@ private:
     };
     void Fill(SDL_Renderer* renderer);
     void Polyline(const MapPoint* p, uint32_t n, bool closed, float width, SDL_Color c);
-    void Dashed(const MapPoint* p, uint32_t n, float width, float on, float off, float phase, SDL_Color c);
+    void Dashed(const MapPoint* p, uint32_t n, bool closed, float width, float on, float off, float phase, SDL_Color c);
     void Outline(int32_t r, MapDetail d, float width, SDL_Color c);
     void DrawLabels(SDL_Renderer* renderer, const MapPicture& picture);
     void DrawTower(float x, float y, float size);
     Label* LabelPicture(SDL_Renderer* renderer, const std::string& text, Tint colour, int step);
+    void OpenFonts(float dpr);
     void Disc(float x, float y, float radius, SDL_Color c);
     SDL_FPoint Screen(float x, float y) const { return {(x - view_.x) * k_ + ox_, oy_ - (y - view_.y) * k_}; }
 
     MapMesh& mesh_;
     const MapData& map_;
     std::vector<SDL_Color> palette_;
-    std::vector<float> labelSize_;   // world units, from the region's box
-    std::vector<int32_t> labelOrder_;  // biggest first
     TTF_Font* font_[2] = {nullptr, nullptr};     // 15 and 22 px at dpr 1
     TTF_Font* outline_[2] = {nullptr, nullptr};  // the same with a dark outline
     std::string fontPath_;
+    float metricsDpr_ = -1;
+    float advance_[10] = {};
     float fontDpr_ = 0;
     std::unordered_map<std::string, Label> labels_;
     SDL_Renderer* labelsFor_ = nullptr;
@@ -113,13 +126,6 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<int32_t> order_;
-    std::vector<SDL_FRect> placed_;
-    struct Pending {
-        int32_t r;
-        Label* label;
-        SDL_FRect box;
-    };
-    std::vector<Pending> pending_;
     std::vector<SDL_FPoint> lineScratch_;
     std::vector<MapPoint> routeScratch_;
     MapView view_;
