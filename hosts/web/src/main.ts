@@ -179,7 +179,8 @@ async function boot(): Promise<void> {
   const syncAudio = () => {
     if (!audio) return;
     const a = core.f32(x.cq_audio(), 3);
-    audio.volume = Math.max(0, Math.min(1, a[1]));
+    const volume = Math.max(0, Math.min(1, a[1]));
+    if (audio.volume !== volume) audio.volume = volume;
     if (a[0] && input.gestureSeen) {
       if (a[2] !== audioPlays || audio.paused) {
         if (a[2] !== audioPlays) audio.currentTime = 0;
@@ -263,6 +264,7 @@ async function boot(): Promise<void> {
     const ev = core.pairs(events);
     for (let i = 0; i < ev.length; i += 2) map.spriteEvent(ev[i], ev[i + 1] === 1);
   };
+  const storageWarning = $("storage-warning");
   const pump = () => {
     takeChanges();
     reportFlash.sync();
@@ -277,7 +279,8 @@ async function boot(): Promise<void> {
     map.draw(view());
     if (storage.holding && x.cq_has_nation()) storage.release();
     x.cq_prefs_flush();
-    $("storage-warning").hidden = !storage.failing; // shown while saving fails, gone once a save succeeds
+    // Shown while saving fails, gone once a save succeeds; written only when that changes.
+    if (storageWarning.hidden === storage.failing) storageWarning.hidden = !storage.failing;
     syncAudio();
     syncAd();
     quitIfAsked();
