@@ -92,8 +92,8 @@ function seedFromUrl(): number {
 }
 
 async function boot(): Promise<void> {
-  // The loading screen first: the two big downloads start once it is on screen, so they take
-  // nothing from what it needs.
+  // The two big downloads began with the page's first bytes (its preload hints): the fetches
+  // below take them over. The loading screen is painted before the rest of the start-up.
   await afterFirstPaint();
   const touch = window.matchMedia("(pointer: coarse)").matches;
   document.documentElement.classList.toggle("touch", touch);

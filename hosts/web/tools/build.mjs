@@ -57,7 +57,7 @@ if (fs.existsSync(worldMap)) {
   if (!html.includes(slot)) throw new Error("build: index.html lacks the world picture's place");
   fs.writeFileSync(page, html.replace(slot, `src="${src}" alt="" width="${preview.width}" height="${preview.height}"`));
 } else {
-  fs.writeFileSync(page, fs.readFileSync(page, "utf8").replace(/<img class="world-preview"[^>]*>\n/, ""));
+  fs.writeFileSync(page, fs.readFileSync(page, "utf8").replace(/<img class="world-preview"[^>]*>\n/, "").replace(/<link rel="preload" href="content\/world.map"[^>]*>\n/, ""));
 }
 writeIcons(path.join(dist, "icons"));
 
