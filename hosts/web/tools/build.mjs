@@ -97,7 +97,7 @@ fs.writeFileSync(path.join(dist, "sw.js"), sw);
 const testsDir = path.join(web, "tests");
 const testOut = path.join(web, "build/tests");
 fs.rmSync(testOut, { recursive: true, force: true });
-const tests = fs.readdirSync(testsDir).filter((f) => f.endsWith(".test.ts") || f === "bench.ts").map((f) => path.join(testsDir, f));
+const tests = fs.readdirSync(testsDir).filter((f) => f.endsWith(".test.ts") || f === "bench.ts" || f === "slowBench.ts").map((f) => path.join(testsDir, f));
 await esbuild.build({
   entryPoints: tests,
   bundle: true,
