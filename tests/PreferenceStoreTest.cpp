@@ -17,7 +17,7 @@
 #include <sstream>
 
 #include "info/GameRecord.h"
-#include "FilePreferences.h"
+#include "hostlib/FilePreferences.h"
 #include "platform/RecordPreferences.h"
 
 namespace conquest {

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "FilePreferences.h"
+#include "hostlib/FilePreferences.h"
 #include "Host.h"
-#include "Termination.h"
+#include "hostlib/Termination.h"
 #include "Verbs.h"
 
 namespace conquest {

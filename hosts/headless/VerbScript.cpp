@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "FilePreferences.h"
+#include "hostlib/FilePreferences.h"
 #include "Host.h"
 #include "Verbs.h"
 #include "drive/Script.h"
