@@ -810,11 +810,20 @@ export class MapView {
 
   // The region whose troop label (with its badge) was drawn under (x, y), CSS pixels of the canvas,
   // or -1: a press on a label is a press on its region, wherever its outline lies.
+  // Where labels a region must show overlap, the one whose text's middle is nearest wins.
   labelAt(x: number, y: number): number {
     const p = this.placed, px = x * this.drawDpr, py = y * this.drawDpr;
-    for (let i = this.placedCount; i-- > 0; )
-      if (px >= p[4 * i] && px <= p[4 * i + 2] && py >= p[4 * i + 1] && py <= p[4 * i + 3]) return this.drawnLabel[i];
-    return -1;
+    let best = -1, bestD = Infinity;
+    for (let i = 0; i < this.placedCount; i++) {
+      if (px < p[4 * i] || px > p[4 * i + 2] || py < p[4 * i + 1] || py > p[4 * i + 3]) continue;
+      const r = this.drawnLabel[i], badge = this.marks[r] & MARK_TARGET ? BADGE_SPAN * this.drawDpr : 0;
+      const d = Math.hypot(px - (p[4 * i] + badge + p[4 * i + 2]) / 2, py - (p[4 * i + 1] + p[4 * i + 3]) / 2);
+      if (d < bestD) {
+        best = this.drawnLabel[i];
+        bestD = d;
+      }
+    }
+    return best;
   }
 
   // The troop labels of the last drawn frame in CSS pixels, for tests: the drawn ones in drawing
