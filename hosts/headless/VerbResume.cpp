@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "hostlib/FileHistory.h"
 #include "hostlib/FilePreferences.h"
 #include "Host.h"
 #include "hostlib/Termination.h"
@@ -62,6 +63,8 @@ int VerbResume(int argc, char** argv) {
     HeadlessGame h(map, prefs, uint64_t(seed), false);
     h.game->Start();
     GameScript& g = *h.game->game;
+    FileHistoryStore history(prefs.Path() + ".history");
+    g.historyStore = &history;
     if (newGame) {
         int32_t option = 0;
         if (!NationOption(g, nationText, option)) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "hostlib/FileHistory.h"
 #include "hostlib/FilePreferences.h"
 #include "Host.h"
 #include "Verbs.h"
@@ -46,6 +47,8 @@ int RunScriptFile(const std::string& path, uint64_t seed, const std::string& pre
         prefs = std::move(store);
     }
     ScriptSession session(map, *prefs, seed);
+    FileHistoryStore history(prefsPath + ".history");
+    if (!prefsPath.empty()) session.game->game->historyStore = &history;
     ScriptRunner runner(session, out);
     const int rc = runner.Run(text.str(), error);
     if (rc) error = path + ": " + error;

@@ -159,6 +159,7 @@ void GameScript::SaveGame() {
     prefs.SetFloat("difficulty", difficulty);
     SaveRecruitBatch(prefs, reqruitedTroopsToBeDeployed, reqruitedTroops);
     SaveRecord(WithTally(record, events.Tally()), prefs);
+    SaveHistory();
 }
 
 bool GameScript::StoredGameDamaged() const {
@@ -222,6 +223,7 @@ bool GameScript::LoadGame() {
     difficulty = s.difficulty;
     events.Reset();
     LoadRecord(record, platform.prefs);
+    LoadHistory();
     FindRivals();
     HideTopButtons();
     PowerBar();
