@@ -8,6 +8,7 @@
 
 #include "PlayWorld.h"
 #include "drive/Sim.h"
+#include "info/FilmText.h"
 #include "info/WorldHistory.h"
 #include "platform/HistoryStore.h"
 
@@ -209,6 +210,19 @@ TEST(WorldHistory, TimelineMarksGainsLossesAlliancesAndTheEnd) {
         if (m.kind == K::Gain && m.turn == 2) {
             EXPECT_GE(m.count, 5);
         }
+}
+
+}  // namespace
+}  // namespace conquest
+
+namespace conquest {
+namespace {
+
+TEST(FilmText, CountsTurnsAsMonthsOfYears) {
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "January, Year 1"}, {11, "December, Year 1"}, {12, "January, Year 2"}, {301, "February, Year 26"}};
+    for (const auto& [turn, text] : cases) EXPECT_EQ(TurnDateText(turn), text) << turn;
+    EXPECT_EQ(TurnCounterText(30), "Turn 30");
 }
 
 }  // namespace

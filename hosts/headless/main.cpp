@@ -25,6 +25,8 @@ const Verb kVerbs[] = {
      "--seeds --turns --map", "--empire --active", 0},
     {"script", conquest::VerbScript, "script FILE [--seed S] [--prefs PATH]          drive a game from a script",
      "--seed --prefs", "", 1},
+    {"timelapse", conquest::VerbTimelapse, "timelapse --seed S --turns N [--nation N|NAME] --out FILE [--fps F] [--size WxH] [--map PATH]   film a seeded game's world (.mp4, .mkv, .mov, .webm)",
+     "--seed --turns --nation --out --fps --size --map", "", 0},
     {"check-map", VerbCheckMap, "check-map [--map PATH]   verify the map asset and print its summary", "--map", "", 0},
     {"resume", conquest::VerbResume, "resume [--prefs PATH] [--nation N|NAME] [--frames N] [--seed S]   play on the saved game; saves on quit or termination",
      "--prefs --nation --frames --seed", "", 0},

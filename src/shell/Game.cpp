@@ -48,6 +48,7 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
     info = std::make_unique<InfoScript>(*game, tree);
     if (!info->Complete()) info.reset();
     panels = std::make_unique<PanelStack>(tree, input);
+    scene.Bind(map);
 }
 
 Game::~Game() = default;
@@ -72,6 +73,7 @@ bool Game::StartStep() {
     effects->Start();
     settings->Start();
     if (info) info->Start();
+    RefreshScene();
     return false;
 }
 
@@ -90,8 +92,13 @@ void Game::Frame(float deltaTime) {
     details->Update();
     game->LateUpdate();
     if (info) info->Update();
+    RefreshScene();
 }
 
-bool Game::Click(const std::string& path) { return tree.Click(tree.Find(path)); }
+bool Game::Click(const std::string& path) {
+    const bool clicked = tree.Click(tree.Find(path));
+    RefreshScene();
+    return clicked;
+}
 
 }  // namespace conquest
