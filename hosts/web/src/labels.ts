@@ -6,7 +6,7 @@
 // slow.
 import { LabelsAhead } from "./labelAhead";
 import { copyCell, LabelAtlas, labelFont, type Cell } from "./labelAtlas";
-import { drawBadge, MARK_TARGET } from "./marks";
+import { BADGE_SPAN, drawBadge, MARK_TARGET } from "./marks";
 import { PLACED_WORDS, type SceneView } from "./scene";
 
 export interface LabelBox {
@@ -34,7 +34,7 @@ interface Drawn {
   h: number;
   step: number;
   scale: number;
-  top: number;
+  left: number; // the box's left edge: a target's badge is drawn there
 }
 
 const FONT_PX = 100; // the size the digits are measured at for the core's layout
@@ -67,7 +67,7 @@ export class TroopLabels {
     this.color = new Array<string>(n).fill("#fff");
     this.ahead = new LabelsAhead(this.atlas, n);
     this.memo = Array.from({ length: n }, () => ({ cell: null, text: "", color: "", step: 0, dpr: 0, gen: -1 }));
-    this.toDraw = Array.from({ length: n }, () => ({ img: null, sx: 0, sy: 0, w: 0, h: 0, step: 0, scale: 0, top: 0 }));
+    this.toDraw = Array.from({ length: n }, () => ({ img: null, sx: 0, sy: 0, w: 0, h: 0, step: 0, scale: 0, left: 0 }));
     this.placed = new Float32Array(4 * n);
     this.drawnRegion = new Int32Array(n);
     this.hiddenRegion = new Int32Array(n);
@@ -129,7 +129,7 @@ export class TroopLabels {
       d.h = img.h * scale;
       d.step = step;
       d.scale = scale;
-      d.top = f[o + 2];
+      d.left = f[o + 1];
       this.ahead.drawn(r, text, step, p.dpr, color);
     }
     this.placedCount = l.count;
@@ -161,7 +161,7 @@ export class TroopLabels {
       if (d.img) copyCell(ctx, d.img, d.sx - d.w / 2, d.sy - d.h / 2, d.w, d.h);
       else this.drawText(ctx, this.text[r], this.color[r], d.step, dpr, d.sx, d.sy, d.scale);
       const target = marks[r] & MARK_TARGET;
-      if (target) drawBadge(ctx, target, d.sx, d.top, dpr);
+      if (target) drawBadge(ctx, target, d.left + BADGE_SPAN * dpr * 0.5, d.sy, dpr);
     }
   }
 
@@ -179,6 +179,34 @@ export class TroopLabels {
       this.remember(r, cell, text, color, step, dpr);
     }
     if (made) this.atlas.settle();
+  }
+
+  // The region whose label (with its badge) was drawn under (px, py), device pixels, or -1; where
+  // labels a region must show overlap, the one whose text's middle is nearest wins.
+  labelAt(px: number, py: number, dpr: number, marks: Uint8Array): number {
+    const p = this.placed;
+    let best = -1, bestD = Infinity;
+    for (let i = 0; i < this.placedCount; i++) {
+      if (px < p[4 * i] || px > p[4 * i + 2] || py < p[4 * i + 1] || py > p[4 * i + 3]) continue;
+      const r = this.drawnRegion[i], badge = marks[r] & MARK_TARGET ? BADGE_SPAN * dpr : 0;
+      const d = Math.hypot(px - (p[4 * i] + badge + p[4 * i + 2]) / 2, py - (p[4 * i + 1] + p[4 * i + 3]) / 2);
+      if (d < bestD) {
+        best = r;
+        bestD = d;
+      }
+    }
+    return best;
+  }
+
+  // The middle of region r's label text as last drawn, device pixels, or null when it was not.
+  drawnPoint(r: number, dpr: number, marks: Uint8Array): [number, number] | null {
+    const p = this.placed;
+    for (let i = 0; i < this.placedCount; i++)
+      if (this.drawnRegion[i] === r) {
+        const badge = marks[r] & MARK_TARGET ? BADGE_SPAN * dpr : 0;
+        return [(p[4 * i] + badge + p[4 * i + 2]) / 2, (p[4 * i + 1] + p[4 * i + 3]) / 2];
+      }
+    return null;
   }
 
   // The labels of the last drawn frame in CSS pixels, for tests: the drawn ones in drawing order,

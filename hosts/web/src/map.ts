@@ -513,6 +513,19 @@ export class MapView {
     return this.labels.framePictures;
   }
 
+  // The region whose troop label (with its badge) was drawn under (x, y), CSS pixels of the canvas,
+  // or -1: a press on a label is a press on its region, wherever its outline lies.
+  labelAt(x: number, y: number): number {
+    return this.labels.labelAt(x * this.drawDpr, y * this.drawDpr, this.drawDpr, this.marks);
+  }
+
+  // Where region r's troop label was drawn last (the middle of its text), CSS pixels, or its
+  // anchor when it was not drawn: the point a press on r hits.
+  labelDrawnPoint(r: number, v: View): [number, number] {
+    const p = this.labels.drawnPoint(r, this.drawDpr, this.marks);
+    return p ? [p[0] / this.drawDpr, p[1] / this.drawDpr] : this.labelScreenPoint(r, v);
+  }
+
   // Where a region's troop label sits on screen (CSS pixels from the top-left): for tests.
   labelScreenPoint(r: number, v: View): [number, number] {
     const k = v.cssH / (2 * v.size);

@@ -5,7 +5,7 @@
 // Pure drawing on any 2D context, so the layer can be drawn off the page's thread too.
 
 import { MARK_ALLY, MARK_EMPIRE, MARK_OWN, MARK_SOURCE, MARK_TARGET_ATTACK as MARK_ATTACK, MARK_TARGET_GIFT as MARK_GIFT,
-  MARK_TARGET_MOVE as MARK_MOVE } from "./generated/constants";
+  MARK_TARGET_MOVE as MARK_MOVE, LABEL_BADGE_SPAN } from "./generated/constants";
 
 export const MARK_TARGET = MARK_MOVE | MARK_GIFT | MARK_ATTACK;
 // Marks drawn into the region layer (they change with the board); the rest are drawn every frame.
@@ -187,12 +187,14 @@ export function drawFrameMarks(
   return any;
 }
 
-// A round badge over a target's troop label with what a tap there does: an arrow (move), a
-// plus (gift), a cross (attack). Screen space in device pixels: (x, top) is the middle of the
-// label's top edge.
-export function drawBadge(ctx: Ctx2D, kind: number, x: number, top: number, dpr: number): void {
+// CSS pixels a badge takes beside its label (the core's label layout leaves it the room).
+export const BADGE_SPAN = LABEL_BADGE_SPAN;
+
+// A round badge beside a target's troop label, on its row, with what a tap there does: an arrow
+// (move), a plus (gift), a cross (attack). Above the label it sat on the label of the region
+// above. Screen space in device pixels: (x, cy) is its centre.
+export function drawBadge(ctx: Ctx2D, kind: number, x: number, cy: number, dpr: number): void {
   const rad = 9 * dpr;
-  const cy = top - rad - dpr;
   ctx.beginPath();
   ctx.arc(x, cy, rad, 0, Math.PI * 2);
   ctx.fillStyle = TARGET_COLOR[kind] ?? "#fff";

@@ -21,7 +21,7 @@ const ENUMS = [
 ];
 // Numbers: `inline constexpr type kName = value;` as NAME.
 const SCALARS = [
-  { file: "src/scene/MapScene.h", names: ["kLabelChars", "kFlashSeconds", "kMinLabelPx", "kLabelStepSmall", "kLabelStepLarge", "kLabelScreenMargin", "kLabelPadShare"] },
+  { file: "src/scene/MapScene.h", names: ["kLabelChars", "kFlashSeconds", "kMinLabelPx", "kLabelStepSmall", "kLabelStepLarge", "kLabelScreenMargin", "kLabelPadShare", "kLabelBadgeSpan"] },
   { file: "src/scene/HostConstants.h", names: ["kReferenceWidth", "kReferenceHeight"] },
 ];
 // String tables: `kNames[] = {"a", "b"}` in a source file.

@@ -14,6 +14,7 @@
 #include "drive/Script.h"
 #include "drive/Sim.h"
 #include "drive/TurnTiming.h"
+#include "input/Panels.h"
 #include "platform/RecordPreferences.h"
 #include "shell/DemoAds.h"
 #include "shell/Game.h"
@@ -323,6 +324,19 @@ CQ_EXPORT(cq_set_dropdown) void cq_set_dropdown(int32_t id, int32_t v) {
     if (DisplayObject* o = Obj(id); o && o->dropdown && v >= 0 && size_t(v) < o->dropdown->options.size())
         o->SetDropdownValue(v);
     Touched();
+}
+
+// The panel on top (-1 for none), and the topmost modal one: the page gives it the focus and
+// makes what lies under it inert.
+CQ_EXPORT(cq_panel_top) int32_t cq_panel_top() {
+    if (!host.game) return -1;
+    host.game->panels->Refresh();
+    return host.game->panels->Top();
+}
+CQ_EXPORT(cq_panel_top_modal) int32_t cq_panel_top_modal() {
+    if (!host.game) return -1;
+    host.game->panels->Refresh();
+    return host.game->panels->TopModalPanel();
 }
 
 // ---------------------------------------------------------------- the display tree
@@ -767,6 +781,7 @@ CQ_EXPORT(cq_constants) const char* cq_constants() {
     put("LABEL_CHARS", kLabelChars), put("FLASH_SECONDS", kFlashSeconds), put("MIN_LABEL_PX", kMinLabelPx);
     put("LABEL_STEP_SMALL", kLabelStepSmall), put("LABEL_STEP_LARGE", kLabelStepLarge);
     put("LABEL_SCREEN_MARGIN", kLabelScreenMargin), put("LABEL_PAD_SHARE", kLabelPadShare);
+    put("LABEL_BADGE_SPAN", kLabelBadgeSpan);
     put("REFERENCE_WIDTH", kReferenceWidth), put("REFERENCE_HEIGHT", kReferenceHeight);
     for (int e = 0; e < int(SoundEffect::Count); ++e) out += std::string("EFFECT_NAMES=") + SoundEffectName(SoundEffect(e)) + "\n";
     return Str(out);
