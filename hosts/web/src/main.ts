@@ -167,10 +167,9 @@ async function boot(): Promise<void> {
   };
   // The troop label pictures the first frame shows, made ahead in slices.
   await runSliced(map.labelSteps(view()));
-  const input = new MapInput(core, map, canvas, view);
+  const input = new MapInput(core, map, canvas);
   if (x.cq_stand_in()) $("stand-in").hidden = false;
-  const access = new Access(core, map, canvas, view, (cx, cy, t) => input.regionAt(cx, cy, t), () => input.cancelTap(),
-    () => input.gestureSeen, __HAS_THEME__);
+  const access = new Access(core, map, canvas, view, () => input.gestureSeen, __HAS_THEME__);
   const dialogs = new Dialogs(core, canvas);
 
   // --- sound: starts with the first gesture, follows the core's player (the sound toggle)
