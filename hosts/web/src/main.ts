@@ -292,7 +292,7 @@ async function boot(): Promise<void> {
     const ev = core.pairs(events);
     for (let i = 0; i < ev.length; i += 2) map.spriteEvent(ev[i], ev[i + 1] === 1);
   };
-  const storageWarning = $("storage-warning");
+  const storageWarning = $("storage-warning"), damagedHold = $("damaged-hold");
   const pump = () => {
     takeChanges();
     reportFlash.sync();
@@ -306,7 +306,9 @@ async function boot(): Promise<void> {
     map.still = access.reducedMotion;
     map.draw(view());
     if (storage.holding && x.cq_has_nation()) storage.release();
-    $("damaged-hold").hidden = !(storage.awaitingConfirmation && x.cq_has_nation());
+    // Shown while a damaged record that could not be copied waits for the player's word.
+    const holdShown = storage.awaitingConfirmation && x.cq_has_nation() !== 0;
+    if (damagedHold.hidden === holdShown) damagedHold.hidden = !holdShown;
     x.cq_prefs_flush();
     // Shown while saving fails, gone once a save succeeds; written only when that changes.
     if (storageWarning.hidden === storage.failing) storageWarning.hidden = !storage.failing;

@@ -38,14 +38,16 @@ async function takenOver(context: BrowserContext): Promise<[Page, Page]> {
   await openGame(b, s.url + "?seed=12");
   await otherTab(b).waitFor({ state: "visible", timeout: 5000 });
   assert.match(await otherTab(b).innerText(), /This game is open in another tab/);
+  const reloaded = b.waitForEvent("load"); // the second page reloads once it holds the game
   await b.getByRole("button", { name: "Play here" }).click();
   await otherTab(a).waitFor({ state: "visible", timeout: 5000 });
   assert.match(await otherTab(a).innerText(), /now being played in another tab/);
   assert.equal(await turnStored(a), 1, "the first page saved its turn as it let go");
 
-  await b.waitForFunction(() => window.conquest?.ready === true, null, { timeout: 20000 }); // reloaded
+  await reloaded;
+  await b.waitForFunction(() => window.conquest?.ready === true, null, { timeout: 20000 });
   assert.equal(await otherTab(b).isVisible(), false, "the second page plays now");
-  await b.getByRole("button", { name: "End Tutorial" }).click().catch(() => {});
+  await b.getByRole("button", { name: "End Tutorial" }).click({ timeout: 2000 }).catch(() => {}); // ended in A already
   await b.getByRole("button", { name: "Resume" }).click();
   await b.getByText("Your Nation: Albania").waitFor({ timeout: 3000 });
   assert.equal(await turnShown(b), 1, "resumed where the first page left it");
