@@ -18,7 +18,7 @@ async function playTurns(page: Page, n: number): Promise<void> {
     const before = await turnShown(page);
     await page.getByRole("button", { name: "Next Turn" }).click();
     await page.waitForFunction((t) => window.conquest!.core.x.cq_turn_number() > t, before);
-    await page.getByRole("button", { name: "OK" }).click(); // the turn report
+    await page.getByRole("button", { name: "OK", exact: true }).click(); // the turn report
   }
 }
 
