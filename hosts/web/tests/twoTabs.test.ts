@@ -18,7 +18,6 @@ async function playTurns(page: Page, n: number): Promise<void> {
     const before = await turnShown(page);
     await page.getByRole("button", { name: "Next Turn" }).click();
     await page.waitForFunction((t) => window.conquest!.core.x.cq_turn_number() > t, before);
-    await page.getByRole("button", { name: "OK", exact: true }).click(); // the turn report
   }
 }
 
@@ -62,7 +61,7 @@ test("the page that lost the game writes nothing, whichever tab closes first", a
     // The page that lost the game cannot play it on: its keys and frames no longer save.
     await a.keyboard.press("n");
     if (firstClosed === "the page that lost it") {
-      await b.keyboard.press("Escape"); // opening the menu saves turn 6
+      await b.getByRole("button", { name: "Menu", exact: true }).click(); // opening the menu saves turn 6
       await b.getByRole("button", { name: "Resume" }).waitFor();
       assert.equal(await turnStored(b), 6);
       await a.close({ runBeforeUnload: true });
