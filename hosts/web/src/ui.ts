@@ -29,6 +29,7 @@ const KNOWN = new Set([
   "InputCanvas/KeyHelp",
   "InputCanvas/SettingsPanel",
   "InputCanvas/RegionDetails",
+  "InputCanvas/DragOdds",
   ...INFO_PATHS,
   "InputCanvas/TurnReport",
   "InputCanvas/BattleToast",
