@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "FilePreferences.h"
+#include "hostlib/FilePreferences.h"
 #include "Host.h"
 #include "platform/RecordPreferences.h"
 

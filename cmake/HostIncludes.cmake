@@ -1,10 +1,11 @@
 # Run as `cmake -DROOT=<source dir> -P cmake/HostIncludes.cmake` before every build: the core and
-# the driver include no host, and no host includes another host's files. A host reaches the game
-# only through src/ (core and driver), so a new host never has to copy or link another one.
-set(HOSTS ${ROOT}/hosts/headless ${ROOT}/hosts/web/wasm)
+# the driver include no host (nor the native host library, which the page cannot link), and no
+# host includes another host's files. A host reaches the game only through src/ (core, driver,
+# host library), so a new host never has to copy or link another one.
+set(HOSTS ${ROOT}/hosts/headless ${ROOT}/hosts/web/wasm ${ROOT}/hosts/desktop)
 set(bad "")
 file(GLOB_RECURSE sources ${ROOT}/src/*.cpp ${ROOT}/src/*.h ${ROOT}/hosts/headless/*.cpp ${ROOT}/hosts/headless/*.h
-     ${ROOT}/hosts/web/wasm/*.cpp ${ROOT}/hosts/web/wasm/*.h)
+     ${ROOT}/hosts/web/wasm/*.cpp ${ROOT}/hosts/web/wasm/*.h ${ROOT}/hosts/desktop/*.cpp ${ROOT}/hosts/desktop/*.h)
 foreach(source ${sources})
   set(own "")
   foreach(h ${HOSTS})
@@ -19,6 +20,12 @@ foreach(source ${sources})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" path "${line}")
     if(path MATCHES "(^|/)\\.\\.(/|$)" OR path MATCHES "(^|/)hosts/")
       list(APPEND bad "${source}: #include \"${path}\" reaches outside its own tree")
+      continue()
+    endif()
+    string(FIND "${source}" "${ROOT}/src/" inSrc)
+    string(FIND "${source}" "${ROOT}/src/hostlib/" inHostlib)
+    if(inSrc EQUAL 0 AND NOT inHostlib EQUAL 0 AND path MATCHES "^hostlib/")
+      list(APPEND bad "${source}: #include \"${path}\" is the native host library, which the core and the driver never use")
       continue()
     endif()
     if(EXISTS ${dir}/${path} OR EXISTS ${ROOT}/src/${path})

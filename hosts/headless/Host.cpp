@@ -1,69 +1,10 @@
 #include "Host.h"
 
-#include "content/MapCheck.h"
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <fstream>
 
 namespace conquest {
-
-WallTime SystemClock::Now() const {
-    using namespace std::chrono;
-    auto now = system_clock::now();
-    std::time_t t = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    int ms = int(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    return WallTime{local.tm_min, local.tm_sec, ms};
-}
-
-int64_t SystemClock::MonotonicMs() const {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-void StderrLog::Line(const std::string& line) {
-    if (!quiet) std::fprintf(stderr, "%s\n", line.c_str());
-}
-
-void StderrLog::Fatal(const std::string& line) {
-    quiet = false;
-    Log::Fatal(line);
-}
-
-std::string DefaultMapPath() {
-    if (const char* env = std::getenv("CONQUEST_MAP")) return env;
-    return std::string(CONQUEST_CONTENT_DIR) + "/world.map";
-}
-
-bool LoadGameMap(MapData& out, std::string& error, const std::string& path, bool* usedStandIn) {
-    std::string p = path.empty() ? DefaultMapPath() : path;
-    if (usedStandIn) *usedStandIn = false;
-    std::ifstream probe(p, std::ios::binary);
-    if (!probe && path.empty()) {
-        out = MakeGridTestMap();
-        if (usedStandIn) *usedStandIn = true;
-        return true;
-    }
-    return LoadMapAssetFile(p.c_str(), out, error);
-}
-
-int LoadCheckedMap(MapData& out, std::string& error, const std::string& path, bool* usedStandIn) {
-    bool standIn = false;
-    if (!LoadGameMap(out, error, path, &standIn)) return 1;
-    if (usedStandIn) *usedStandIn = standIn;
-    if (standIn) return 0;  // the generated grid, made for tests, not for the map checks
-    std::string summary;
-    std::vector<std::string> problems;
-    if (CheckMap(out, summary, problems)) return 0;
-    error = "the map " + (path.empty() ? DefaultMapPath() : path) + " fails the map checks (" + summary + ")";
-    for (const std::string& p : problems) error += "\nproblem: " + p;
-    return 2;
-}
 
 HeadlessGame::HeadlessGame(const MapData& map, PreferenceStore& prefs, uint64_t seed, bool quietLog) {
     log.quiet = quietLog;

@@ -1,5 +1,6 @@
-// The command-line host's services: a log on stderr, the system clock, the map file, argv. The
-// scripted ad service, the script runner and self-play come from the driver (src/drive).
+// The command-line host's game for its verbs, and argv. The clock, the log and the map come from
+// the host library (src/hostlib); the scripted ad service, the script runner and self-play from
+// the driver (src/drive).
 #pragma once
 
 #include <cstdint>
@@ -9,32 +10,13 @@
 #include "content/MapData.h"
 #include "drive/Parse.h"
 #include "drive/ScriptedAds.h"
+#include "hostlib/GameMap.h"
+#include "hostlib/SystemServices.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "shell/Game.h"
 
 namespace conquest {
-
-class SystemClock : public Clock {
-public:
-    WallTime Now() const override;
-    int64_t MonotonicMs() const override;
-};
-
-class StderrLog : public Log {
-public:
-    void Line(const std::string& line) override;
-    [[noreturn]] void Fatal(const std::string& line) override;  // printed even when quiet
-    bool quiet = false;
-};
-
-// The game's map: content/world.map (or `path`); the generated grid stand-in only when no baked
-// asset exists yet. False with a message when an asset exists but cannot be read.
-bool LoadGameMap(MapData& out, std::string& error, const std::string& path = "", bool* usedStandIn = nullptr);
-// LoadGameMap, then the map checks on a baked map: the exit status for the host, 0 when the map
-// is ready, 1 when it cannot be read, 2 when the checks refuse it (every problem in `error`).
-int LoadCheckedMap(MapData& out, std::string& error, const std::string& path = "", bool* usedStandIn = nullptr);
-std::string DefaultMapPath();
 
 // One game with the headless services, owned together.
 struct HeadlessGame {

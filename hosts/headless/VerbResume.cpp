@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "FilePreferences.h"
+#include "hostlib/FileHistory.h"
+#include "hostlib/FilePreferences.h"
 #include "Host.h"
-#include "Termination.h"
+#include "hostlib/Termination.h"
 #include "Verbs.h"
 
 namespace conquest {
@@ -34,16 +35,23 @@ static bool NationOption(const GameScript& g, const std::string& text, int32_t& 
     return false;
 }
 
+// A day and a half of frames at 60 a second; --frames 0 runs until the process is told to end.
+constexpr int64_t kMaxResumeFrames = 10'000'000;
+
 int VerbResume(int argc, char** argv) {
     std::string prefsPath = DefaultPreferencesPath(), framesText = "0", seedText = "1", nationText, mapPath;
-    OptionValue(argc, argv, "--prefs", prefsPath);
+    if (OptionValue(argc, argv, "--prefs", prefsPath) && prefsPath.empty()) {
+        std::fprintf(stderr, "conquest resume: bad --prefs \"\": a file's path\n");
+        return 2;
+    }
     OptionValue(argc, argv, "--frames", framesText);
     OptionValue(argc, argv, "--seed", seedText);
     OptionValue(argc, argv, "--map", mapPath);
     const bool newGame = OptionValue(argc, argv, "--nation", nationText);
     int64_t frames = 0, seed = 0;
-    if (!ParseInt(framesText, frames) || frames < 0 || !ParseInt(seedText, seed) || seed < 0) {
-        std::fprintf(stderr, "conquest resume: --frames and --seed take whole numbers of 0 or more\n");
+    if (!ParseInt(framesText, frames) || frames < 0 || frames > kMaxResumeFrames || !ParseInt(seedText, seed) || seed < 0) {
+        std::fprintf(stderr, "conquest resume: bad --frames or --seed: --frames takes 0 to %lld (0: until told to end), --seed a whole number of 0 or more\n",
+                     (long long)kMaxResumeFrames);
         return 2;
     }
     InstallTerminationHandler();
@@ -52,7 +60,7 @@ int VerbResume(int argc, char** argv) {
     std::string error;
     if (!prefs.Open(error)) {
         std::fprintf(stderr, "conquest resume: %s\n", error.c_str());
-        if (prefs.SetAsidePath().empty()) return 1;
+        if (prefs.SetAsidePath().empty()) return 2;
     }
     MapData map;
     if (const int rc = LoadCheckedMap(map, error, mapPath)) {
@@ -62,6 +70,8 @@ int VerbResume(int argc, char** argv) {
     HeadlessGame h(map, prefs, uint64_t(seed), false);
     h.game->Start();
     GameScript& g = *h.game->game;
+    FileHistoryStore history(prefs.Path() + ".history");
+    g.historyStore = &history;
     if (newGame) {
         int32_t option = 0;
         if (!NationOption(g, nationText, option)) {
@@ -73,9 +83,9 @@ int VerbResume(int argc, char** argv) {
     } else {
         h.game->Click("InputCanvas/EscapeMenu/ResumeButton");
     }
-    if (g.escapeMenuOpen) {
+    if (g.escapeMenuOpen) {  // the saved game was refused
         std::fprintf(stderr, "conquest resume: %s\n", g.WinText->text->text.c_str());
-        return 1;
+        return 2;
     }
     std::printf("playing %s from %s\n", g.CountryName[size_t(g.MyColorIndex)].c_str(), prefs.Path().c_str());
     std::fflush(stdout);

@@ -8,5 +8,6 @@ int VerbSim(int argc, char** argv);
 int VerbSoak(int argc, char** argv);
 int VerbScript(int argc, char** argv);
 int VerbResume(int argc, char** argv);
+int VerbTimelapse(int argc, char** argv);
 
 }  // namespace conquest

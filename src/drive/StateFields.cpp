@@ -31,6 +31,11 @@ std::string Fmt(const GameScript&, const GameRecord& r) {
            std::to_string(r.stride) + ", most regions " + std::to_string(r.mostRegions) + " in turn " +
            std::to_string(r.mostRegionsTurn);
 }
+std::string Fmt(const GameScript&, const WorldHistory& h) {
+    return "turns " + std::to_string(h.FirstTurn()) + " to " + std::to_string(h.LastTurn()) + ", " +
+           std::to_string(h.DeltaBytes()) + " bytes";
+}
+std::string Fmt(const GameScript&, const HistoryStore* s) { return s ? "kept" : "none"; }
 // Interface references print as their display path.
 std::string Fmt(const GameScript& g, const DisplayObject* o) { return o ? g.tree.PathOf(o->Id()) : "null"; }
 std::string Fmt(const GameScript& g, const Camera* c) {
@@ -111,7 +116,7 @@ const std::vector<Field>& Fields() {
         L(militarismPerCountry) L(militaryPower) L(MobilizationTokens) L(myAllies)
         // player and game
         S(MyColorIndex) S(randNat) S(selectedCountry) S(difficulty) S(diffP) S(rounds) S(peaceNum) S(youWon)
-        S(youLost) S(gameOver) S(escapeMenuOpen) S(autoWar) L(sortedCountries) S(record)
+        S(youLost) S(gameOver) S(escapeMenuOpen) S(autoWar) L(sortedCountries) S(record) S(history) S(historyStore)
         // selection and commands
         S(attackInitiator) S(attackInit) S(attackedRegion) S(initiatorArmy) S(troopsToSend) S(attackPlanned)
         S(targetsRed) S(troopsMenuOpen) S(allyStatus) S(allyCost) S(allyTargetColor) L(allNeighbouringRegions)

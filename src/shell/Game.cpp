@@ -46,6 +46,7 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
     details = std::make_unique<RegionDetails>(tree, *game, map);
     info = std::make_unique<InfoScript>(*game, tree);
     if (!info->Complete()) info.reset();
+    scene.Bind(map);
 }
 
 Game::~Game() = default;
@@ -70,6 +71,7 @@ bool Game::StartStep() {
     effects->Start();
     settings->Start();
     if (info) info->Start();
+    RefreshScene();
     return false;
 }
 
@@ -87,8 +89,13 @@ void Game::Frame(float deltaTime) {
     details->Update();
     game->LateUpdate();
     if (info) info->Update();
+    RefreshScene();
 }
 
-bool Game::Click(const std::string& path) { return tree.Click(tree.Find(path)); }
+bool Game::Click(const std::string& path) {
+    const bool clicked = tree.Click(tree.Find(path));
+    RefreshScene();
+    return clicked;
+}
 
 }  // namespace conquest

@@ -93,6 +93,7 @@ void GameScript::NextTurn() {
         time15 = TimeElapsed();
         events.EndTurn(*this);
         record.EndTurn(*this);  // the turn counter and territory history; no rule reads them
+        history.EndTurn(*this);
     }
     totalTime = time1 + time2 + time3 + time4 + time5 + time6 + time7 + time8 + time9 + time10 + time11 + time12 +
                 time13 + time14 + time15;

@@ -31,6 +31,7 @@
 #include "content/MapData.h"
 #include "info/GameRecord.h"
 #include "info/EventLog.h"
+#include "info/WorldHistory.h"
 #include "platform/Platform.h"
 #include "turn/MapIndex.h"
 #include "world/Nations.h"
@@ -137,6 +138,8 @@ public:
     bool autoWar = false;        // self-play: the computer turn runs every frame
     std::vector<std::string> sortedCountries;  // nation names in dropdown order
     GameRecord record;  // turns played, territory history and totals beyond the rules (info/), own keys
+    WorldHistory history;  // the world turn by turn (info/WorldHistory.h); saved in historyStore
+    HistoryStore* historyStore = nullptr;  // the host's store of the history, if it keeps one
 
     // ---------------------------------------------------------------- selection and command state
     // Written by the player's commands (commands/) and the per-frame step; none is saved.
@@ -329,6 +332,8 @@ public:
 
     // --- saved game and game menu (world/SaveGame.cpp, world/GameMenu.cpp)
     void SaveGame();        // writes whatever is in memory; every save path goes through SaveGameInPlay
+    void SaveHistory();     // the world history into historyStore (world/SavedHistory.cpp)
+    void LoadHistory();     // the stored history when it is this game's, else one from now on
     bool SaveGameInPlay();  // SaveGame when a nation was chosen or loaded; false when nothing was saved
     bool LoadGame();  // false, with the world untouched and the menu saying so, for a damaged save
     bool PlayerHasNation() const;  // a nation was chosen or loaded: there is a game to save

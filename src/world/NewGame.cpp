@@ -25,6 +25,7 @@ void GameScript::NewGame(int32_t selectedID) {
     ClearStrongholds();
     int32_t t = 100 * RegionsOccupied(MyColor) / (RegN / 2);
     difficulty = float(std::clamp(t, 1, 100));
+    history.Begin(*this, record.turn);
 }
 
 void GameScript::PlayerRandomNation(int32_t selectedID) {
