@@ -4,6 +4,7 @@
 #include "content/ReportContent.h"
 #include "content/TutorialContent.h"
 #include "info/InfoScript.h"
+#include "input/Panels.h"
 #include "shell/AudioManager.h"
 #include "shell/ButtonSelect.h"
 #include "shell/KeyCommands.h"
@@ -46,6 +47,7 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
     details = std::make_unique<RegionDetails>(tree, *game, map);
     info = std::make_unique<InfoScript>(*game, tree);
     if (!info->Complete()) info.reset();
+    panels = std::make_unique<PanelStack>(tree, input);
     scene.Bind(map);
 }
 
@@ -77,7 +79,8 @@ bool Game::StartStep() {
 
 void Game::Frame(float deltaTime) {
     input.BeginFrame(deltaTime);
-    if (report) report->Update();  // first: the Escape that closes it is not the menu's
+    panels->Update();  // first: the Escape that closes the top panel is not the menu's
+    if (report) report->Update();
     settings->Update();
     game->Update();
     cameraController->Update();

@@ -26,6 +26,7 @@ class RegionDetails;
 class Settings;
 class SoundEffects;
 class InfoScript;
+class PanelStack;
 
 // What the host provides.
 struct HostServices {
@@ -87,6 +88,7 @@ public:
     std::unique_ptr<KeyCommands> keys;
     std::unique_ptr<RegionDetails> details;
     std::unique_ptr<InfoScript> info;  // odds, standings, chart and summary, when the content has them
+    std::unique_ptr<PanelStack> panels;  // which panel is on top; Escape closes it first
     MapScene scene;  // what the map shows, for every host to draw (scene/MapScene.h)
 
 private:
