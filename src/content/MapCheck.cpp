@@ -6,6 +6,7 @@
 #include "content/MapStructure.h"
 
 #include "content/MapGeoCheck.h"
+#include "content/MapPlaceCheck.h"
 #include "content/MapTroopCheck.h"
 
 #include <cmath>
@@ -282,6 +283,13 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
 
     TroopRectFigures troops;
     if (outlinesOk && structured) CheckTroopRects(map, problems, troops);
+
+    MapPlaceFigures places;
+    if (outlinesOk && rowsInRange && structured) {
+        std::vector<int> first;
+        for (const NationRow& row : kNationRows) first.push_back(row.firstRegion);
+        CheckPlaces(map, first, problems, places);
+    }
     // The structure's count faults are the ones checked above too: named once.
     for (size_t i = 1; i < problems.size(); ++i)
         if (problems[i] == problems[0]) problems.erase(problems.begin() + long(i--));
@@ -297,6 +305,20 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
                   geo.missingBorders, geo.landLinksUndrawn, geo.badNames, kMinTapPx, geo.tooSmall, geo.smallestTapPx,
                   geo.under20Px);
     summary = buf;
+    std::snprintf(buf, sizeof buf,
+                  "\nnamed for a capital or a city of over a million %d of the %d regions holding one (%zu by the known-names "
+                  "table), misnamed %d, places misplaced %d; longest sea link %.0f km (%d-%d), sea links along a third coast %d "
+                  "(%d told: a row's second entry), over %.0f km needlessly %d; lakes with land on them %d of %d; land of no "
+                  "region %d pieces, %.0f km2",
+                  places.placeRegions - places.misnamed, places.placeRegions, places.byTable.size(), places.misnamed,
+                  places.misplaced, geo.longestSeaKm, geo.longestSea.first, geo.longestSea.second, geo.seaHugging,
+                  geo.seaHuggingNeeded, kLongSeaKm, geo.seaNeedless, places.landInLakes, places.lakes, places.neutralPieces,
+                  places.neutralKm2);
+    summary += buf;
+    if (!places.byTable.empty()) {
+        summary += "\nnamed by the known-names table:";
+        for (size_t i = 0; i < places.byTable.size(); ++i) summary += (i ? ", " : " ") + places.byTable[i];
+    }
     summary += "\ntroop rectangles over " + std::to_string(int(kMaxTroopRectRatio)) + "x their main body " +
                std::to_string(troops.tooLarge) + ", misplaced " + std::to_string(troops.misplaced) +
                " (largest: " + DescribeWorstTroopRects(map, troops) + ")";

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "Cells.h"
 
@@ -518,6 +520,10 @@ bool PartitionWorld(GeoInput& in, Partition& out, std::string& error) {
         }
     }
     std::vector<Geom> neutral;
+    // Why each piece of a nation's land in `neutral` is left to no region (nation, reason); other
+    // units' land has nation -1.
+    std::vector<std::pair<int, const char*>> why;
+    auto tag = [&](int nation, const char* reason) { why.resize(neutral.size(), {nation, reason}); };
     for (MapUnit& u : in.units) {
         auto it = unitNation.find(u.code);
         if (it != unitNation.end()) {
@@ -541,7 +547,9 @@ bool PartitionWorld(GeoInput& in, Partition& out, std::string& error) {
         std::vector<Geom> far;
         SplitFarFlung(UnionAll(nationParts[n]), keptLand[size_t(n)], far);
         allLand.push_back(Clone(keptLand[size_t(n)].get()));
+        tag(-1, "");
         for (Geom& f : far) neutral.push_back(std::move(f));
+        tag(n, "far from the rest of its nation");
     }
     // Land two nations both hold goes to the smaller one (Western Sahara inside Morocco's outline).
     std::string log;
@@ -626,9 +634,13 @@ bool PartitionWorld(GeoInput& in, Partition& out, std::string& error) {
         }
         MarkUnits(cells, kept.get(), def.regionCount, unitLand[size_t(n)]);
         AnchorCells(cells, kept.get(), def.regionCount, in.places, unitAdmins[size_t(n)], capitalAdmin[size_t(n)]);
+        tag(-1, "");
         cells = MergeIntoRegions(std::move(cells), def.regionCount, worldPrep, def.name, neutral, log);
+        tag(n, "an exclave that reaches no other land of its nation across water");
         if (def.regionCount > 1) DropCutOffParts(cells, n, keptLand, neutral);
+        tag(n, "a small piece apart from its region's body, touching another nation's land");
         DropFarIslands(cells, def.name, neutral, log);
+        tag(n, "islands farther from the rest of their region than a region may reach");
 
         // North to south, then west to east, by the centroid.
         std::vector<std::pair<std::pair<double, double>, size_t>> order;
@@ -703,6 +715,46 @@ bool PartitionWorld(GeoInput& in, Partition& out, std::string& error) {
         for (const GEOSPreparedGeometry* g : prep) GEOSPreparedGeom_destroy(g);
     }
 
+    // Each drawn piece of a nation's land left to no region, by the place nearest it, for the
+    // README's list.
+    {
+        tag(-1, "");
+        std::map<std::tuple<std::string, std::string, std::string>, std::pair<double, int>> pieces;
+        std::map<std::tuple<std::string, std::string, std::string>, std::string> where;  // the first piece's lon lat
+        for (size_t i = 0; i < neutral.size(); ++i) {
+            if (why[i].first < 0) continue;
+            const int n = why[i].first;
+            for (Geom& p : PolygonParts(neutral[i].get())) {
+                if (Area(p.get()) < kMinNeutralPart) continue;
+                Geom c = Own(GEOSGetCentroid(p.get()));
+                double x = 0, y = 0;
+                GEOSGeomGetX(c.get(), &x);
+                GEOSGeomGetY(c.get(), &y);
+                std::string near = "?";
+                double best = 1e300;
+                for (const Place& pl : in.places) {
+                    if (!unitAdmins[size_t(n)].count(pl.admin)) continue;
+                    double d = KmBetween(x, y, pl.x, pl.y);
+                    if (d < best) {
+                        best = d;
+                        near = pl.name;
+                    }
+                }
+                auto& e = pieces[{kNations[n].name, why[i].second, near}];
+                e.first += AreaKm2(p.get());
+                ++e.second;
+                if (e.second == 1) {
+                    char at[64];
+                    double lon = x / kMapWidth * 360 + kCutLon;
+                    std::snprintf(at, sizeof at, "%.1f %.1f", lon > 180 ? lon - 360 : lon, LatOfY(y));
+                    where[{kNations[n].name, why[i].second, near}] = at;
+                }
+            }
+        }
+        for (const auto& [key, e] : pieces)
+            std::fprintf(stderr, "neutral land: %s: %s: near %s (%s), %d piece(s), %.0f km2\n", std::get<0>(key).c_str(),
+                         std::get<1>(key).c_str(), std::get<2>(key).c_str(), where[key].c_str(), e.second, e.first);
+    }
     std::vector<Geom> neutralKept;
     for (Geom& g : neutral)
         for (Geom& p : PolygonParts(g.get()))
