@@ -186,7 +186,7 @@ describe("region details", () => {
 describe("target badges", () => {
   test("on a phone each badge sits on its own label's row, and a tap on it is a tap on its region", async () => {
     const page = await s.newPage({ width: 390, height: 844, touch: true });
-    await play(page, "Germany");
+    await play(page, "Poland");
     const mine = await on(page, (h) => h.drawnLabels().drawn.find((l) => h.owner(l.region) === h.player())!.region, 0);
     await on(page, (h, r) => h.core.x.cq_click(h.map.buttonId[r]), mine);
     await step(page, 2);
