@@ -27,6 +27,8 @@ export interface CoreExports {
   cq_map_problem(): number; // why no game may be set up on the map read (a string), or ""
   cq_saved_game_damaged(): number;
   cq_report_damaged_save(): void;
+  cq_report_uncopied_save(): void; // the same, for one that could not be copied aside either
+  cq_turn_number(): number; // turns played in this game
   cq_has_nation(): number;
   cq_state_hash(): bigint;
   cq_check_invariants(): number; // a string: empty while the game's invariants hold

@@ -211,6 +211,10 @@ CQ_EXPORT(cq_save_if_playing) int32_t cq_save_if_playing() {
 CQ_EXPORT(cq_saved_game_damaged) int32_t cq_saved_game_damaged() {
     return host.game && host.game->game->StoredGameDamaged() ? 1 : 0;
 }
+CQ_EXPORT(cq_report_uncopied_save) void cq_report_uncopied_save() {
+    if (host.game) host.game->game->ReportDamagedSave(false);
+}
+CQ_EXPORT(cq_turn_number) int32_t cq_turn_number() { return host.game ? host.game->game->record.turn : 0; }
 CQ_EXPORT(cq_report_damaged_save) void cq_report_damaged_save() {
     if (host.game) host.game->game->ReportDamagedSave();
 }
