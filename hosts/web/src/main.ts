@@ -249,9 +249,11 @@ async function boot(): Promise<void> {
   };
   // The interface's changes a click's map took (see ui.clicked), mirrored with the next frame's.
   let uiLater: number[] = [];
-  const takeChanges = (click = false) => {
+  // Returns whether the core reported anything.
+  const takeChanges = (click = false): boolean => {
     const changes = x.cq_take_changes();
     const feed = core.pairs(changes);
+    const later = uiLater.length;
     if (uiLater.length) {
       for (let i = 0; i < uiLater.length; i += 2) applyUi(uiLater[i], uiLater[i + 1]);
       uiLater = [];
@@ -264,10 +266,12 @@ async function boot(): Promise<void> {
     const events = x.cq_take_sprite_events();
     const ev = core.pairs(events);
     for (let i = 0; i < ev.length; i += 2) map.spriteEvent(ev[i], ev[i + 1] === 1);
+    return feed.length > 0 || ev.length > 0 || later > 0;
   };
   const storageWarning = $("storage-warning");
-  const pump = () => {
-    takeChanges();
+  // Returns whether the frame changed anything the page shows.
+  const pump = (): boolean => {
+    let busy = takeChanges();
     reportFlash.sync();
     access.frame();
     dialogs.frame();
@@ -277,7 +281,7 @@ async function boot(): Promise<void> {
     }
     map.colourBlind = access.colourBlind;
     map.still = access.reducedMotion;
-    map.draw(view());
+    if (map.draw(view())) busy = true;
     if (storage.holding && x.cq_has_nation()) storage.release();
     x.cq_prefs_flush();
     // Shown while saving fails, gone once a save succeeds; written only when that changes.
@@ -285,6 +289,7 @@ async function boot(): Promise<void> {
     syncAudio();
     syncAd();
     quitIfAsked();
+    return busy;
   };
   // The loop's first frame brings a change for nearly every region: they, the label pictures of
   // the numbers they change and the rest of the page's frame follow in steps, after the core's
@@ -313,18 +318,37 @@ async function boot(): Promise<void> {
     takeChanges(true);
     map.drawForClick(view());
   };
+  // Animation frames while anything changes; after a run of frames that changed nothing, a timer
+  // runs the core's frames at the same rate, so the browser has no frame of its own to make (an
+  // animation frame costs it more than the core's frame). Input, or any change, brings the
+  // animation frames back.
+  const QUIET_FRAMES = 30;
+  let quiet = 0, timer = 0;
   const tick = (now: number) => {
+    timer = 0;
     if (!running) return;
     const dt = Math.min(0.1, Math.max(0, (now - last) / 1000));
     last = now;
+    let busy = false;
     if (!paused) {
       x.cq_frame(dt);
       frameCount++;
       if (frameCount === 1) return void firstFrameSteps().then(() => requestAnimationFrame(tick));
-      pump();
+      busy = pump();
     }
+    quiet = busy ? 0 : quiet + 1;
+    if (quiet < QUIET_FRAMES) requestAnimationFrame(tick);
+    else timer = window.setTimeout(() => tick(performance.now()), 1000 / 60);
+  };
+  const wake = () => {
+    if (!timer) return;
+    clearTimeout(timer);
+    timer = 0;
+    quiet = 0;
     requestAnimationFrame(tick);
   };
+  for (const type of ["pointerdown", "pointermove", "wheel", "keydown", "touchstart", "resize"])
+    window.addEventListener(type, wake, { capture: true, passive: true });
   await yieldToPage();
   ui.layer.inert = false;
   // The dialog showing (the tutorial) takes the focus, a layout of the page, in a task of its
