@@ -322,8 +322,8 @@ async function boot(): Promise<void> {
   // runs the core's frames at the same rate, so the browser has no frame of its own to make (an
   // animation frame costs it more than the core's frame). Input, or any change, brings the
   // animation frames back.
-  const QUIET_FRAMES = 30;
-  let quiet = 0, timer = 0;
+  const QUIET_FRAMES = 30, PERIOD = 1000 / 60;
+  let quiet = 0, timer = 0, due = 0;
   const tick = (now: number) => {
     timer = 0;
     if (!running) return;
@@ -337,8 +337,10 @@ async function boot(): Promise<void> {
       busy = pump();
     }
     quiet = busy ? 0 : quiet + 1;
-    if (quiet < QUIET_FRAMES) requestAnimationFrame(tick);
-    else timer = window.setTimeout(() => tick(performance.now()), 1000 / 60);
+    if (quiet < QUIET_FRAMES) return void requestAnimationFrame(tick);
+    // Timed from when this frame was due, not from when it ended: sixty a second however long each takes.
+    due = quiet === QUIET_FRAMES ? now + PERIOD : Math.max(due + PERIOD, now);
+    timer = window.setTimeout(() => tick(performance.now()), Math.max(0, due - performance.now()));
   };
   const wake = () => {
     if (!timer) return;
