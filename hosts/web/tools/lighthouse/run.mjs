@@ -3,7 +3,9 @@
 // page's long tasks. RUNS=N repeats it, DIST=dir measures another build, JSON=prefix keeps each
 // run's report as prefix.N.json (and its trace as prefix.N.trace.json), OBSERVED=ms lists the
 // tasks the trace saw over that. WARM=1 runs it a second time in the same browser on what the
-// first visit left (the offline cache): the warm start. Not part of the tests: its figures move
+// first visit left (the offline cache): the warm start. METHOD=devtools slows the network and the
+// CPU for real instead of simulating them, so the page's own marks (its first frame: the first
+// interaction) are timed as a phone would see them. Not part of the tests: its figures move
 // with the machine's load.
 import fs from "node:fs";
 import path from "node:path";
@@ -25,7 +27,7 @@ try {
     });
     try {
       for (const warm of process.env.WARM ? [false, true] : [false]) {
-        const { lhr, artifacts } = await lighthouse(url, { port: chrome.port, onlyCategories: ["performance"], output: "json", logLevel: "error", disableStorageReset: warm });
+        const { lhr, artifacts } = await lighthouse(url, { port: chrome.port, onlyCategories: ["performance"], output: "json", logLevel: "error", disableStorageReset: warm, throttlingMethod: process.env.METHOD ?? "simulate" });
         const a = (id) => lhr.audits[id];
         const tasks = (a("long-tasks")?.details?.items ?? []).map((t) => `${t.url ? path.basename(t.url) : "?"} ${Math.round(t.duration)} ms at ${Math.round(t.startTime)} ms`);
         const m = a("metrics")?.details?.items?.[0] ?? {};
@@ -33,7 +35,7 @@ try {
         console.log(
           `lighthouse ${lhr.lighthouseVersion} run ${i + 1}${warm ? " warm" : " cold"}: performance ${Math.round(lhr.categories.performance.score * 100)}; ` +
             `interactive ${m.interactive !== undefined ? Math.round(m.interactive) + " ms" : "?"}` +
-            `${ready ? ` (the page's first frame at ${Math.round(ready.startTime)} ms as observed, unthrottled)` : ""}; ` +
+            `${ready ? `, the page's first frame at ${Math.round(ready.startTime)} ms as observed${process.env.METHOD === "devtools" ? "" : " (unthrottled)"}` : ""}; ` +
             `FCP ${a("first-contentful-paint").displayValue}, LCP ${a("largest-contentful-paint").displayValue}, ` +
             `TBT ${a("total-blocking-time").displayValue}, SI ${a("speed-index").displayValue}, CLS ${a("cumulative-layout-shift").displayValue}`,
         );
