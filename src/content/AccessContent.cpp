@@ -16,7 +16,7 @@ const char kKeyHelpText[] =
     "G: Gather\n"
     "S: Stronghold\n"
     "C: Cancel\n"
-    "Escape: menu\n"
+    "Escape: close the panel on top, or the menu\n"
     "Arrows: pan; on the focused map, move its cursor\n"
     "+ and -: zoom\n"
     "H: your nation\n"
@@ -86,6 +86,9 @@ void BuildAccessContent(DisplayTree& tree, ObjId ui) {
     }
     Button(tree, "CloseButton", settings.Id(), "Close", {0, -315, 0}, {300, 80});
     settings.SetActive(false);
+
+    // What a dragged army would face, shown while a drag marks a target.
+    Text(tree, "DragOdds", ui, "", {0, 380, 0}, {1100, 56}).SetActive(false);
 
     DisplayObject& details = Panel(tree, "RegionDetails", ui, {700, 250, 0}, {460, 260});
     Text(tree, "Text", details.Id(), "", {}, {420, 240});

@@ -4,6 +4,9 @@
 #include "content/ReportContent.h"
 #include "content/TutorialContent.h"
 #include "info/InfoScript.h"
+#include "input/DragOdds.h"
+#include "input/Panels.h"
+#include "input/PointerRouter.h"
 #include "shell/AudioManager.h"
 #include "shell/ButtonSelect.h"
 #include "shell/KeyCommands.h"
@@ -46,6 +49,9 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
     details = std::make_unique<RegionDetails>(tree, *game, map);
     info = std::make_unique<InfoScript>(*game, tree);
     if (!info->Complete()) info.reset();
+    panels = std::make_unique<PanelStack>(tree, input);
+    router = std::make_unique<PointerRouter>(*this);
+    dragOdds = std::make_unique<DragOdds>(tree, *game);
     scene.Bind(map);
 }
 
@@ -77,9 +83,12 @@ bool Game::StartStep() {
 
 void Game::Frame(float deltaTime) {
     input.BeginFrame(deltaTime);
-    if (report) report->Update();  // first: the Escape that closes it is not the menu's
+    panels->Update();  // first: the Escape that closes the top panel is not the menu's
+    router->Update(deltaTime);
+    if (report) report->Update();
     settings->Update();
     game->Update();
+    dragOdds->Update();
     cameraController->Update();
     for (auto& b : game->buttonSelects) b->Update();
     for (auto& w : slides) w->Update();

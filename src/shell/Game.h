@@ -26,6 +26,9 @@ class RegionDetails;
 class Settings;
 class SoundEffects;
 class InfoScript;
+class PanelStack;
+class PointerRouter;
+class DragOdds;
 
 // What the host provides.
 struct HostServices {
@@ -87,6 +90,9 @@ public:
     std::unique_ptr<KeyCommands> keys;
     std::unique_ptr<RegionDetails> details;
     std::unique_ptr<InfoScript> info;  // odds, standings, chart and summary, when the content has them
+    std::unique_ptr<PanelStack> panels;  // which panel is on top; Escape closes it first
+    std::unique_ptr<PointerRouter> router;  // a host's pointer and key events, as the rules want them
+    std::unique_ptr<DragOdds> dragOdds;     // the odds a drag shows once it marks a target
     MapScene scene;  // what the map shows, for every host to draw (scene/MapScene.h)
 
 private:
