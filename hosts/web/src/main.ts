@@ -268,9 +268,11 @@ async function boot(): Promise<void> {
   // The interface's changes of a click whose map was drawn at once (see ui.clicked), mirrored
   // with the next frame's.
   let uiLater: Int32Array | null = null;
-  // The change feed goes to the interface; the map reads the core's scene.
-  const takeChanges = (click = false) => {
+  // The change feed goes to the interface; the map reads the core's scene. Returns whether the
+  // core reported anything.
+  const takeChanges = (click = false): boolean => {
     const feed = core.pairs(x.cq_take_changes());
+    const later = uiLater !== null;
     if (uiLater) {
       for (let i = 0; i < uiLater.length; i += 2) applyUi(uiLater[i], uiLater[i + 1]);
       uiLater = null;
@@ -280,13 +282,15 @@ async function boot(): Promise<void> {
     const ev = core.pairs(x.cq_take_sprite_events());
     for (let i = 0; i < ev.length; i += 2) map.spriteEvent(ev[i], ev[i + 1] === 1);
     map.sync();
+    return feed.length > 0 || ev.length > 0 || later;
   };
   const storageWarning = $("storage-warning"), damagedHold = $("damaged-hold");
-  const pump = () => {
-    takeChanges();
+  // Returns whether the frame changed anything the page shows.
+  const pump = (): boolean => {
+    let busy = takeChanges();
     access.frame();
     dialogs.frame();
-    map.draw(view());
+    if (map.draw(view())) busy = true;
     if (storage.holding && x.cq_has_nation()) storage.release();
     // Shown while a damaged record that could not be copied waits for the player's word.
     const holdShown = storage.awaitingConfirmation && x.cq_has_nation() !== 0;
@@ -297,6 +301,7 @@ async function boot(): Promise<void> {
     syncAudio();
     syncAd();
     quitIfAsked();
+    return busy;
   };
   // The loop's first frame brings a change for nearly every region: they, the label pictures of
   // the numbers they change and the rest of the page's frame follow in steps, after the core's
@@ -326,18 +331,39 @@ async function boot(): Promise<void> {
     map.picturesNow();
     map.drawForClick(view());
   };
+  // Animation frames while anything changes; after a run of frames that changed nothing, a timer
+  // runs the core's frames at the same rate, so the browser has no frame of its own to make (an
+  // animation frame costs it more than the core's frame). Input, or any change, brings the
+  // animation frames back.
+  const QUIET_FRAMES = 30, PERIOD = 1000 / 60;
+  let quiet = 0, timer = 0, due = 0;
   const tick = (now: number) => {
+    timer = 0;
     if (!running || storage.gameLost) return; // quit, or another page plays the game now
     const dt = Math.min(0.1, Math.max(0, (now - last) / 1000));
     last = now;
+    let busy = false;
     if (!paused) {
       x.cq_frame(dt);
       frameCount++;
       if (frameCount === 1) return void firstFrameSteps().then(() => requestAnimationFrame(tick));
-      pump();
+      busy = pump();
     }
+    quiet = busy ? 0 : quiet + 1;
+    if (quiet < QUIET_FRAMES) return void requestAnimationFrame(tick);
+    // Timed from when this frame was due, not from when it ended: sixty a second however long each takes.
+    due = quiet === QUIET_FRAMES ? now + PERIOD : Math.max(due + PERIOD, now);
+    timer = window.setTimeout(() => tick(performance.now()), Math.max(0, due - performance.now()));
+  };
+  const wake = () => {
+    if (!timer) return;
+    clearTimeout(timer);
+    timer = 0;
+    quiet = 0;
     requestAnimationFrame(tick);
   };
+  for (const type of ["pointerdown", "pointermove", "wheel", "keydown", "touchstart", "resize"])
+    window.addEventListener(type, wake, { capture: true, passive: true });
   await yieldToPage();
   ui.layer.inert = false;
   // The dialog showing (the tutorial) takes the focus, a layout of the page, in a task of its

@@ -80,6 +80,8 @@ export class MapView {
   private readonly mapH: number;
   private lastView = "";
   private blurry = false;
+  private half: HTMLCanvasElement | null = null; // where a moving map on a dense screen is drawn
+  private halfShown = false;
   dirty = true;
   frames = 0; // frames actually drawn
   private flash: number[] = []; // regions glowing until flashUntil (performance.now() ms)
@@ -355,6 +357,19 @@ export class MapView {
     this.draw(v);
   }
 
+  // The moving map's canvas, made the first time it is needed: under the map's canvas, the same
+  // size on the page, taking no input (the map's canvas keeps it while hidden).
+  private halfCanvas(): HTMLCanvasElement {
+    if (!this.half) {
+      const c = document.createElement("canvas");
+      c.setAttribute("aria-hidden", "true");
+      Object.assign(c.style, { position: "fixed", inset: "0", width: "100vw", height: "100vh", display: "block", pointerEvents: "none" });
+      this.canvas.before(c);
+      this.half = c;
+    }
+    return this.half;
+  }
+
   // Draws when something changed or the view moved; returns whether it drew. The region layer is
   // only copied (scaled a little when zooming, unsmoothed while the camera moves); a new one is
   // asked for ahead of a moving camera before the view leaves the newest, when its scale drifts
@@ -391,13 +406,21 @@ export class MapView {
     this.frames++;
     this.drawDpr = v.dpr;
     this.sharpDpr = v0.dpr;
-    const c = this.canvas;
+    // The half-resolution frames go to a canvas of their own under the map's, so neither changes
+    // size when the camera starts or stops: a new backing store for a whole dense screen was most
+    // of the frame that turns the map sharp. The map's canvas is hidden while the other shows.
+    const half = v.dpr !== v0.dpr;
+    const c = half ? this.halfCanvas() : this.canvas;
     if (c.width !== W || c.height !== H) {
       c.width = W;
       c.height = H;
     }
     const ctx = c.getContext("2d");
     if (!ctx) return false;
+    if (this.halfShown !== half) {
+      this.halfShown = half;
+      this.canvas.style.opacity = half ? "0" : "";
+    }
     const tx = W / 2 - v.x * k, ty = H / 2 + v.y * k;
     const halfW = (v.size * v.cssW) / v.cssH;
 

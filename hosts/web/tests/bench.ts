@@ -61,7 +61,8 @@ async function pan(page: Page, drive: boolean): Promise<{ dt: number[]; cost: nu
         const c = (window as unknown as { conquest: Hooks }).conquest;
         const at = new Function(`return ${path}`)() as (t: number, b: Float32Array) => number[];
         const b = c.core.f32(c.core.x.cq_map_bounds(), 4).slice();
-        const g = (document.getElementById("map") as HTMLCanvasElement).getContext("2d")!;
+        // Every canvas of the page: a moving map may be drawn on one of its own.
+        const g = { getImageData: (..._: number[]) => document.querySelectorAll("canvas").forEach((c) => c.getContext("2d")?.getImageData(0, 0, 1, 1)) };
         const dt: number[] = [], cost: number[] = [];
         if (drive) c.pause(true);
         let t0 = -1, last = -1;

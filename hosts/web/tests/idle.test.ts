@@ -1,5 +1,5 @@
-// With nothing changing the page runs its frames but writes nothing to the document and draws
-// nothing: at the menu and in play, at both sizes.
+// With nothing changing the page runs its frames but writes nothing to the document, draws
+// nothing and asks the browser for no animation frame: at the menu and in play, at both sizes.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import type { Page } from "playwright-core";
@@ -8,10 +8,11 @@ import { openGame, useSession } from "./harness";
 const s = useSession();
 
 // Over `ms` of the page's own loop: its frames, the map's draws and every change to the document.
-async function watch(page: Page, ms: number): Promise<{ frames: number; drawn: number; writes: string[] }> {
+async function watch(page: Page, ms: number): Promise<{ frames: number; drawn: number; writes: string[]; asked: number }> {
   return page.evaluate(
     (ms) =>
-      new Promise<{ frames: number; drawn: number; writes: string[] }>((resolve) => {
+      new Promise<{ frames: number; drawn: number; writes: string[]; asked: number }>((resolve) => {
+        const w = window as unknown as { animationFramesAsked: number };
         const c = window.conquest!;
         const writes: string[] = [];
         const describe = (n: Node) => (n instanceof Element ? `${n.tagName.toLowerCase()}#${n.id}${n.getAttribute("data-path") ?? ""}` : n.nodeName);
@@ -19,10 +20,10 @@ async function watch(page: Page, ms: number): Promise<{ frames: number; drawn: n
           for (const r of records) writes.push(`${r.type} ${r.attributeName ?? ""} on ${describe(r.target)}`);
         });
         seen.observe(document.documentElement, { attributes: true, childList: true, characterData: true, subtree: true });
-        const f0 = c.frames(), d0 = c.drawnFrames();
+        const f0 = c.frames(), d0 = c.drawnFrames(), a0 = w.animationFramesAsked;
         setTimeout(() => {
           seen.disconnect();
-          resolve({ frames: c.frames() - f0, drawn: c.drawnFrames() - d0, writes });
+          resolve({ frames: c.frames() - f0, drawn: c.drawnFrames() - d0, writes, asked: w.animationFramesAsked - a0 });
         }, ms);
       }),
     ms,
@@ -36,6 +37,12 @@ for (const sc of [
   test(`an idle page writes nothing and draws nothing, at the menu and in play, ${sc.name}`, async () => {
     const context = await s.browser.newContext({ viewport: sc.viewport, deviceScaleFactor: sc.dpr, hasTouch: sc.touch, isMobile: sc.touch, serviceWorkers: "block" });
     const page = await s.newPage({ context });
+    await page.addInitScript(() => {
+      const w = window as unknown as { animationFramesAsked: number };
+      const ask = window.requestAnimationFrame.bind(window);
+      w.animationFramesAsked = 0;
+      window.requestAnimationFrame = (f) => (w.animationFramesAsked++, ask(f));
+    });
     await openGame(page, s.url + "?seed=1");
     await page.getByRole("button", { name: "End Tutorial" }).click();
     await page.waitForTimeout(1500); // the menu's own start settles
@@ -43,6 +50,7 @@ for (const sc of [
     assert.ok(menu.frames > 10, `the loop ran ${menu.frames} frames at the menu`);
     assert.deepEqual(menu.writes, [], "document writes at the menu");
     assert.equal(menu.drawn, 0, "map draws at the menu");
+    assert.equal(menu.asked, 0, "animation frames asked for at the menu");
 
     // In play: the glide to the nation over, the camera at rest.
     await page.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Russia" });
@@ -52,5 +60,10 @@ for (const sc of [
     assert.ok(play.frames > 10, `the loop ran ${play.frames} frames in play`);
     assert.deepEqual(play.writes, [], "document writes in play");
     assert.equal(play.drawn, 0, "map draws in play");
+    assert.equal(play.asked, 0, "animation frames asked for in play");
+    // A press brings the animation frames back.
+    await page.mouse.move(sc.viewport.width / 2, sc.viewport.height / 2);
+    await page.mouse.wheel(0, 200);
+    assert.ok((await watch(page, 300)).asked > 3, "animation frames after the wheel");
     await context.close();
   });

@@ -160,11 +160,13 @@ describe("the region layer", () => {
       () =>
         new Promise<number[]>((resolve) => {
           const c = window.conquest!, v = c.camera(), canvas = document.getElementById("map") as HTMLCanvasElement;
+          // The canvas on screen: the map's, or while it is hidden the moving map's under it.
+          const shown = () => (getComputedStyle(canvas).opacity === "0" ? (canvas.previousElementSibling as HTMLCanvasElement) : canvas);
           const seen: number[] = [];
           let i = 0;
           const step = () => {
             c.core.x.cq_set_camera(v.x + 40 * i, v.y, v.size);
-            seen.push(canvas.width);
+            seen.push(shown().width);
             if (++i < 20) requestAnimationFrame(step);
             else resolve(seen);
           };
@@ -172,8 +174,16 @@ describe("the region layer", () => {
         }),
     );
     assert.ok(widths.slice(3).every((w) => w === 585), `backing widths while moving: ${widths.join(" ")}`);
+    // The map's canvas kept its full size all along, and is the one shown again.
+    assert.ok(await page.evaluate(() => (document.getElementById("map") as HTMLCanvasElement).width === 1170));
     await settle(page);
-    assert.equal(await page.evaluate(() => (document.getElementById("map") as HTMLCanvasElement).width), 1170);
+    assert.deepEqual(
+      await page.evaluate(() => {
+        const m = document.getElementById("map") as HTMLCanvasElement;
+        return [m.width, getComputedStyle(m).opacity];
+      }),
+      [1170, "1"],
+    );
     await page.screenshot({ path: path.join(artifacts, "layer-phone-rest.png") });
     // At rest the labels are placed in the full resolution's pixels, in CSS pixels on the page.
     const box = await hooks(page, (h) => h.drawnLabels().drawn[0]?.box ?? null, 0);
