@@ -4,6 +4,7 @@
 #include "content/ReportContent.h"
 #include "content/TutorialContent.h"
 #include "info/InfoScript.h"
+#include "shell/FilmScript.h"
 #include "shell/AudioManager.h"
 #include "shell/ButtonSelect.h"
 #include "shell/KeyCommands.h"
@@ -46,6 +47,8 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
     details = std::make_unique<RegionDetails>(tree, *game, map);
     info = std::make_unique<InfoScript>(*game, tree);
     if (!info->Complete()) info.reset();
+    film = std::make_unique<FilmScript>(*game, tree);
+    if (!film->Complete()) film.reset();
 }
 
 Game::~Game() = default;
@@ -70,6 +73,7 @@ bool Game::StartStep() {
     effects->Start();
     settings->Start();
     if (info) info->Start();
+    if (film) film->Start();
     return false;
 }
 
@@ -87,6 +91,7 @@ void Game::Frame(float deltaTime) {
     details->Update();
     game->LateUpdate();
     if (info) info->Update();
+    if (film) film->Update();
 }
 
 bool Game::Click(const std::string& path) { return tree.Click(tree.Find(path)); }

@@ -25,6 +25,7 @@ class RegionDetails;
 class Settings;
 class SoundEffects;
 class InfoScript;
+class FilmScript;
 
 // What the host provides.
 struct HostServices {
@@ -83,6 +84,7 @@ public:
     std::unique_ptr<KeyCommands> keys;
     std::unique_ptr<RegionDetails> details;
     std::unique_ptr<InfoScript> info;  // odds, standings, chart and summary, when the content has them
+    std::unique_ptr<FilmScript> film;  // the timelapse and watching buttons, when the content has them
 
 private:
     bool started_ = false;
