@@ -328,6 +328,7 @@ void DisplayTree::PointerDown(ObjId id) {
 
 void DisplayTree::Mark(ObjId id, uint32_t bits) {
     uint32_t& b = changeBits_[size_t(id)];
+    ++revision_;
     if (b == 0) changed_.push_back(id);
     b |= bits;
 }

@@ -197,6 +197,9 @@ public:
     // Host side: the objects changed since the last call, each once, in first-change order.
     void TakeChanges(std::vector<Change>& out);
     bool HasChanges() const { return !changed_.empty(); }
+    // Moves with every recorded change, taken or not: a reader of its own (the map scene) skips
+    // what an unchanged tree cannot have changed.
+    uint64_t Revision() const { return revision_; }
     size_t ObjectCount() const { return objects_.size(); }
 
 private:
@@ -210,6 +213,7 @@ private:
     std::vector<ObjId> roots_;
     std::vector<uint32_t> changeBits_;
     std::vector<ObjId> changed_;
+    uint64_t revision_ = 0;
     ObjId selected_ = kNoObject;
 };
 

@@ -49,6 +49,7 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
     if (!info->Complete()) info.reset();
     film = std::make_unique<FilmScript>(*game, tree);
     if (!film->Complete()) film.reset();
+    scene.Bind(map);
 }
 
 Game::~Game() = default;
@@ -74,6 +75,7 @@ bool Game::StartStep() {
     settings->Start();
     if (info) info->Start();
     if (film) film->Start();
+    RefreshScene();
     return false;
 }
 
@@ -92,8 +94,13 @@ void Game::Frame(float deltaTime) {
     game->LateUpdate();
     if (info) info->Update();
     if (film) film->Update();
+    RefreshScene();
 }
 
-bool Game::Click(const std::string& path) { return tree.Click(tree.Find(path)); }
+bool Game::Click(const std::string& path) {
+    const bool clicked = tree.Click(tree.Find(path));
+    RefreshScene();
+    return clicked;
+}
 
 }  // namespace conquest

@@ -10,6 +10,7 @@
 
 #include "content/MapData.h"
 #include "platform/Platform.h"
+#include "scene/MapScene.h"
 #include "world/GameScript.h"
 
 namespace conquest {
@@ -60,6 +61,9 @@ public:
     void Frame(float deltaTime);
     // A click on the button at `path`; false when there is none or it is inactive.
     bool Click(const std::string& path);
+    // The map scene brought up to the state: Frame and Click do it; a host calls it after any other
+    // input call that may change the game (a button press by id, a slider, a toggle, a dropdown).
+    void RefreshScene() { scene.Refresh(*this); }
 
     const MapData& map;
     DisplayTree tree;
@@ -85,6 +89,7 @@ public:
     std::unique_ptr<RegionDetails> details;
     std::unique_ptr<InfoScript> info;  // odds, standings, chart and summary, when the content has them
     std::unique_ptr<FilmScript> film;  // the timelapse and watching buttons, when the content has them
+    MapScene scene;  // what the map shows, for every host to draw (scene/MapScene.h)
 
 private:
     bool started_ = false;

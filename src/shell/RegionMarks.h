@@ -3,6 +3,8 @@
 // does (move, gift, attack). Hosts draw these; the tints the rules compare are never touched.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +23,22 @@ enum RegionMark : uint8_t {
     kMarkTargetGift = 32,    // an ally's: troops are a gift
     kMarkTargetAttack = 64,  // anyone else's: a battle
 };
+
+// What every region's marks depend on beyond its holder: taken once for a whole-map pass.
+struct MarkContext {
+    bool playing = false;
+    Color my;
+    int32_t source = -1;
+    bool empireEmerging = false;
+    Color empire;
+    std::array<Color, 160> allies{};  // the distinct colours of the player's ally slots
+    size_t allyCount = 0;
+};
+MarkContext MarkContextOf(const GameScript& game);
+bool operator==(const MarkContext& a, const MarkContext& b);
+
+// Region r's marks, held by `holder` (its saved tint's colour under a highlight).
+uint8_t RegionMarkOf(const MarkContext& c, int32_t r, Color holder, bool highlighted);
 
 // One byte of marks per region into `out` (RegN bytes).
 void ComputeRegionMarks(const GameScript& game, uint8_t* out);

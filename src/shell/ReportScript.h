@@ -46,6 +46,8 @@ public:
     bool IsOpen() const;
     bool Enabled() const { return enabled_; }
     const TurnReport& Report() const { return report_; }
+    // Moves with every new report: its changedHands are the regions to flash.
+    uint32_t FlashSerial() const { return flashes_; }
     // The last report as text, every entry: the headline, then "Lost:" and its entries, and so on.
     std::vector<std::string> Lines() const;
 
