@@ -451,8 +451,10 @@ std::vector<HistoryMarker> TimelineMarkers(const WorldHistory& history, int32_t 
     };
     keepBiggest(gains);
     keepBiggest(losses);
-    std::stable_sort(markers.begin(), markers.end(),
-                     [](const HistoryMarker& a, const HistoryMarker& b) { return a.turn < b.turn; });
+    // By turn; within a turn in the order of the kinds (gains and losses before a defeat).
+    std::stable_sort(markers.begin(), markers.end(), [](const HistoryMarker& a, const HistoryMarker& b) {
+        return a.turn != b.turn ? a.turn < b.turn : a.kind < b.kind;
+    });
     return markers;
 }
 

@@ -128,6 +128,7 @@ export interface CoreExports {
   cq_tl_last(): number;
   cq_tl_player(): number;
   cq_tl_seek(turn: number): number; // holders, one byte a region
+  cq_tl_colours(): number; // the scene's RGBA of each region at the turn last sought
   cq_tl_turn(): number;
   cq_tl_regions(): number;
   cq_tl_troops(): number;

@@ -1,8 +1,8 @@
 // The timelapse: the world of the game (or of a world watched on a copy) at any turn of its
-// history, over the page while the game itself stands still. The core replays the history and
-// gives the holders of a turn, the markers, the chart and every text; this view draws the regions
-// in their holders' colours (only those that changed since the last drawn turn), the timeline,
-// the chart and the counter, and plays it at 1 to 60 turns a second.
+// history, over the page while the game itself stands still. The core replays the history into
+// a map scene of its own (the holders of a turn in, each region's colour out) and gives the
+// markers, the chart and every text; this view paints the regions whose colour changed since the
+// last drawn turn, the timeline, the chart and the counter, and plays at 1 to 60 turns a second.
 import type { Core } from "./core";
 import type { VideoJob, VideoResult } from "./video";
 
@@ -44,7 +44,7 @@ export class Timelapse {
   private paths: Path2D[] = [];
   private neutral: Path2D | null = null;
   private colours: string[] = [];
-  private drawn = new Uint8Array(0); // holder of each region as drawn; 254 = not drawn yet
+  private drawn = new Uint32Array(0); // RGBA of each region as drawn; 0 = not drawn yet
   private turn = 0;
   private first = 0;
   private last = 0;
@@ -102,7 +102,7 @@ export class Timelapse {
   }
   // The CSS colour each region is drawn in now.
   drawnColours(): string[] {
-    return Array.from(this.drawn, (h) => this.colourOf(h));
+    return Array.from(this.drawn, (c) => hex(c));
   }
   // Canvas pixel (device) of a world point, for tests that read the drawing back.
   pixelOf(wx: number, wy: number): [number, number] {
@@ -284,6 +284,9 @@ export class Timelapse {
       pl.setAttribute("stroke", this.colourOf(nation));
       pl.setAttribute("stroke-width", j === 0 ? "3" : "1.5");
       pl.setAttribute("vector-effect", "non-scaling-stroke");
+      const title = document.createElementNS(svg, "title");
+      title.textContent = this.core.str(x.cq_nation_name(nation));
+      pl.append(title);
       this.chart.append(pl);
     }
     this.cursorLine = document.createElementNS(svg, "line");
@@ -323,18 +326,19 @@ export class Timelapse {
     const b = this.core.f32(this.core.x.cq_map_bounds(), 4); // centre x, y, width, height
     const k = Math.min(w / b[2], h / b[3]);
     this.transform = { k, tx: w / 2 - b[0] * k, ty: h / 2 + b[1] * k };
-    this.drawn = new Uint8Array(this.paths.length).fill(254);
+    this.drawn = new Uint32Array(this.paths.length);
   }
 
   // ---------------------------------------------------------------- drawing
   private seek(turn: number, now: boolean): void {
     const x = this.core.x;
     turn = Math.max(this.first, Math.min(this.last, Math.round(turn)));
-    const holders = this.core.u8(x.cq_tl_seek(turn), this.paths.length);
+    x.cq_tl_seek(turn);
+    const colours = this.core.u32(x.cq_tl_colours(), this.paths.length);
     this.turn = turn;
     const ctx = this.ctx;
     const { k, tx, ty } = this.transform;
-    const full = this.drawn.length > 0 && this.drawn[0] === 254;
+    const full = this.drawn.length > 0 && this.drawn[0] === 0;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     if (full) {
       ctx.fillStyle = SEA;
@@ -345,12 +349,13 @@ export class Timelapse {
       ctx.fillStyle = NEUTRAL;
       ctx.fill(this.neutral, "evenodd");
     }
+    // The scene's colours: a region is painted again only when its colour changed.
     for (let r = 0; r < this.paths.length; r++) {
-      const h = holders[r];
-      if (h === this.drawn[r]) continue;
-      ctx.fillStyle = this.colourOf(h);
+      const c = colours[r];
+      if (c === this.drawn[r]) continue;
+      ctx.fillStyle = hex(c);
       ctx.fill(this.paths[r], "evenodd");
-      this.drawn[r] = h;
+      this.drawn[r] = c;
     }
     this.frames++;
     if (now || !this.playing) this.range.value = String(turn);
@@ -394,11 +399,42 @@ export class Timelapse {
   };
 
   // ---------------------------------------------------------------- video
+  // Save video: the turns to film (the whole history unless changed), then the video.
   private async saveVideo(): Promise<void> {
-    if (!this.root) return;
+    if (!this.root || this.root.querySelector(".tl-progress")) return;
     this.pause();
     const box = document.createElement("div");
     box.className = "tl-progress";
+    box.setAttribute("role", "group");
+    box.setAttribute("aria-label", "Save video");
+    const number = (label: string, value: number) => {
+      const l = document.createElement("label");
+      l.textContent = `${label} `;
+      const i = document.createElement("input");
+      i.type = "number";
+      i.min = String(this.first);
+      i.max = String(this.last);
+      i.value = String(value);
+      i.setAttribute("aria-label", `${label} turn`);
+      l.append(i);
+      return { l, i };
+    };
+    const from = number("From", this.first), to = number("to", this.last);
+    const make = document.createElement("button");
+    make.type = "button";
+    make.textContent = "Make video";
+    const cancel = document.createElement("button");
+    cancel.type = "button";
+    cancel.textContent = "Cancel";
+    cancel.addEventListener("click", () => box.remove());
+    box.append(from.l, to.l, make, cancel);
+    this.root.querySelector(".tl-stage")!.append(box);
+    from.i.focus();
+    await new Promise<void>((go) => make.addEventListener("click", () => go(), { once: true }));
+    const clamp = (v: number) => Math.max(this.first, Math.min(this.last, Math.round(Number.isFinite(v) ? v : this.first)));
+    let a = clamp(Number(from.i.value)), b = clamp(Number(to.i.value));
+    if (b < a) [a, b] = [b, a];
+    box.replaceChildren();
     box.setAttribute("role", "status");
     const label = document.createElement("span");
     label.textContent = "Making the video…";
@@ -406,22 +442,21 @@ export class Timelapse {
     const fill = document.createElement("i");
     barBox.append(fill);
     box.append(label, barBox);
-    this.root.querySelector(".tl-stage")!.append(box);
-    const from = this.first, to = this.last, back = this.turn;
+    const back = this.turn;
     try {
-      const result = await this.render(from, to, (f) => (fill.style.width = `${Math.round(f * 100)}%`));
+      const result = await this.render(a, b, (f) => (fill.style.width = `${Math.round(f * 100)}%`));
       label.textContent = `Saved: ${result.name}`;
       await offerFile(result);
     } catch (e) {
       label.textContent = `The video could not be made: ${e instanceof Error ? e.message : String(e)}`;
     }
-    this.drawn.fill(254);
+    this.drawn.fill(0);
     this.seek(back, true);
     setTimeout(() => box.remove(), 4000);
   }
 
   // Renders turns [from, to] of the open history into a video (the tests call it directly).
-  async render(from: number, to: number, progress: (f: number) => void = () => {}): Promise<VideoResult> {
+  async render(from: number, to: number, progress: (f: number) => void = () => {}, forceGif = false): Promise<VideoResult> {
     const caption = this.core.str(this.core.x.cq_tl_caption(from, to));
     this.lastVideo = await exportVideo({
       width: 960,
@@ -433,6 +468,7 @@ export class Timelapse {
       palette: [SEA, NEUTRAL, UNHELD, ...this.colours],
       draw: (i, ctx, w, h) => this.drawFrame(from + i, ctx, w, h, caption),
       progress,
+      forceGif,
     });
     return this.lastVideo;
   }
@@ -441,7 +477,8 @@ export class Timelapse {
   // One frame of a video: the world at `turn`, its counter and the caption.
   private drawFrame(turn: number, ctx: CanvasRenderingContext2D, w: number, h: number, caption: string): void {
     const x = this.core.x;
-    const holders = this.core.u8(x.cq_tl_seek(turn), this.paths.length);
+    x.cq_tl_seek(turn);
+    const colours = this.core.u32(x.cq_tl_colours(), this.paths.length);
     const b = this.core.f32(x.cq_map_bounds(), 4);
     const k = Math.min(w / b[2], h / b[3]);
     ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -453,7 +490,7 @@ export class Timelapse {
       ctx.fill(this.neutral, "evenodd");
     }
     for (let r = 0; r < this.paths.length; r++) {
-      ctx.fillStyle = this.colourOf(holders[r]);
+      ctx.fillStyle = hex(colours[r]);
       ctx.fill(this.paths[r], "evenodd");
     }
     ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -467,6 +504,12 @@ export class Timelapse {
     ctx.fillText(this.core.str(x.cq_tl_date(turn)), 20, 62);
     ctx.fillText(caption, 14, h - 12);
   }
+}
+
+// "#rrggbb" of the scene's RGBA bytes (red first in memory: the low byte of the number).
+function hex(rgba: number): string {
+  const r = rgba & 255, g = (rgba >>> 8) & 255, b = (rgba >>> 16) & 255;
+  return `#${((r << 16) | (g << 8) | b).toString(16).padStart(6, "0")}`;
 }
 
 // On a phone the share sheet (with the file), elsewhere a download.

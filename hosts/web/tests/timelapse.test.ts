@@ -161,6 +161,27 @@ test("30 turns played back: turn 0 is a fresh New Game, 30 is now, 60 turns a se
     assert.match(probe, /format_name=gif/);
   }
 
+  // Without an encoder: the GIF, with as many frames (turns 10 to 20 here, chosen in the panel's way).
+  const gif = await page.evaluate(async () => {
+    const v = await window.conquest!.film.timelapse.render(10, 20, () => {}, true);
+    const bytes = new Uint8Array(await v.blob.arrayBuffer());
+    let s = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return { container: v.container, name: v.name, data: btoa(s) };
+  });
+  assert.equal(gif.container, "gif");
+  const gifFile = path.join(artifacts, gif.name);
+  fs.writeFileSync(gifFile, Buffer.from(gif.data, "base64"));
+  const gifProbe = execFileSync("ffprobe", ["-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+    "stream=nb_read_frames:format=format_name", "-of", "default=nw=1", gifFile], { encoding: "utf8" });
+  assert.match(gifProbe, /nb_read_frames=11\n/);
+  assert.match(gifProbe, /format_name=gif/);
+
+  // The panel of Save video asks for the turns first.
+  await page.getByRole("button", { name: "Save video" }).click();
+  await page.getByRole("spinbutton", { name: "From turn" }).fill("5");
+  await page.getByRole("button", { name: "Cancel" }).click();
+
   await page.getByRole("button", { name: "Close the timelapse" }).click();
   assert.equal(await page.locator("#timelapse").count(), 0);
   await page.evaluate(() => window.conquest!.pause(true));

@@ -14,6 +14,7 @@
 #include "info/FilmText.h"
 #include "info/WorldHistory.h"
 #include "platform/HistoryStore.h"
+#include "scene/MapScene.h"
 #include "shell/FilmScript.h"
 #include "shell/Game.h"
 #include "shell/StateHash.h"
@@ -53,6 +54,8 @@ struct Film {
     std::vector<int32_t> chartNations;
     std::vector<int16_t> chart;  // regions by turn, chartNations.size() a turn
     std::array<int32_t, kHistoryNations> troops{};
+    MapScene scene;                 // the timelapse's map: holders in, colours out
+    std::vector<int16_t> holders;   // the cursor's, as the scene takes them
     DailyWorld daily;
     int32_t scratch[8] = {};
 };
@@ -127,8 +130,16 @@ CQ_EXPORT(cq_tl_player) int32_t cq_tl_player() { return film.source ? film.sourc
 CQ_EXPORT(cq_tl_seek) const uint8_t* cq_tl_seek(int32_t turn) {
     if (!film.cursor) return nullptr;
     film.cursor->Seek(turn);
-    return film.cursor->Holders().data();
+    const std::vector<uint8_t>& h = film.cursor->Holders();
+    if (!film.scene.Bound() && WebMap()) film.scene.Bind(*WebMap());
+    film.holders.resize(h.size());
+    for (size_t r = 0; r < h.size(); ++r) film.holders[r] = h[r] == kNoHolder ? int16_t(-1) : int16_t(h[r]);
+    film.scene.ShowHolders(film.holders.data(), int32_t(h.size()), film.source ? film.source->Player() : -1);
+    film.scene.ClearDirty();
+    return h.data();
 }
+// The scene's colour of every region at the turn last sought (RGBA bytes, red first).
+CQ_EXPORT(cq_tl_colours) const uint32_t* cq_tl_colours() { return film.scene.colour.data(); }
 CQ_EXPORT(cq_tl_turn) int32_t cq_tl_turn() { return film.cursor ? film.cursor->Turn() : 0; }
 CQ_EXPORT(cq_tl_regions) const int32_t* cq_tl_regions() { return film.cursor ? film.cursor->Regions().data() : nullptr; }
 CQ_EXPORT(cq_tl_troops) const int32_t* cq_tl_troops() {
