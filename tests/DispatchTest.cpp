@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "PlayWorld.h"
+#include "world/SavedNumbers.h"
 
 namespace conquest {
 namespace {
@@ -145,6 +146,20 @@ TEST(Dispatch, ConqueringANativeHeldRegionGivesItsNationAToken) {
         EXPECT_EQ(g.MobilizationTokens[1], thirdNation ? 0 : 1);
         EXPECT_EQ(g.MobilizationTokens[2], 0);
     }
+}
+
+TEST(Dispatch, TokensStopAtTheirCapAndTheGameStillSaves) {
+    PlayWorld w;
+    GameScript& g = w.g();
+    g.MobilizationTokens[1] = kTokenCap;
+    g.RegArmy[kSource] = 5000;
+    g.RegArmy[kTarget] = 1;
+    OpenPanel(w, kSource, kTarget, 5000);
+    w.Click(g.SendButton);
+    ASSERT_TRUE(g.RegionIs(kTarget, g.MyColor));
+    EXPECT_EQ(g.MobilizationTokens[1], kTokenCap);
+    g.SaveGame();
+    EXPECT_FALSE(g.StoredGameDamaged());
 }
 
 TEST(Dispatch, AnOrderOfNothingStillRunsTheFollowUps) {

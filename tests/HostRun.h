@@ -20,9 +20,12 @@ inline std::string HostPath() {
     return bin ? bin : std::string(CONQUEST_BINARY_DIR) + "/conquest";
 }
 
-inline HostRun RunConquest(const std::string& args) {
+// `seconds`: ended by timeout(1) after that long, as a command that blocks would be (exit 124).
+inline HostRun RunConquest(const std::string& args, int seconds = 0) {
     HostRun r{-1, ""};
-    std::string command = "\"";  // built by appends: g++ 12 -O2 misreads "x" + std::string&& (-Wrestrict)
+    std::string command;  // built by appends: g++ 12 -O2 misreads "x" + std::string&& (-Wrestrict)
+    if (seconds > 0) command += "timeout " + std::to_string(seconds) + " ";
+    command += "\"";
     command += HostPath();
     command += "\" ";
     command += args;

@@ -192,15 +192,17 @@ TEST(FileStore, DamagedFileIsSetAsideAndReported) {
     const std::string path = dir.path + "/prefs";
     for (const char* suffix : {".damaged", ".damaged-1"}) {
         WriteFile(path, "i MyColorIndex 23\n");  // the plain format of old, or any garbage
-        FilePreferenceStore s(path);
         std::string error;
-        EXPECT_FALSE(s.Open(error));
-        EXPECT_NE(error.find("set aside"), std::string::npos) << error;
-        EXPECT_EQ(s.SetAsidePath(), path + suffix);
-        EXPECT_EQ(ReadFile(path + suffix), "i MyColorIndex 23\n");
-        EXPECT_TRUE(s.Values().empty());
-        s.SetInt("MyColorIndex", 5);  // still usable: a fresh file takes the place
-        ASSERT_TRUE(s.Flush()) << s.LastError();
+        {
+            FilePreferenceStore s(path);
+            EXPECT_FALSE(s.Open(error));
+            EXPECT_NE(error.find("set aside"), std::string::npos) << error;
+            EXPECT_EQ(s.SetAsidePath(), path + suffix);
+            EXPECT_EQ(ReadFile(path + suffix), "i MyColorIndex 23\n");
+            EXPECT_TRUE(s.Values().empty());
+            s.SetInt("MyColorIndex", 5);  // still usable: a fresh file takes the place
+            ASSERT_TRUE(s.Flush()) << s.LastError();
+        }
         FilePreferenceStore fresh(path);
         ASSERT_TRUE(fresh.Open(error)) << error;
         EXPECT_EQ(fresh.GetInt("MyColorIndex"), 5);
@@ -231,13 +233,14 @@ struct TwoSaves {
         s.SetFloat("difficulty", 40);
         EXPECT_TRUE(s.Flush());
     }
+    // Read as a file, not opened as a store: the store being tested may still hold its lock.
     void ExpectFirstSaveLoads() const {
-        FilePreferenceStore s(path);
+        std::map<std::string, PrefValue> values;
         std::string error;
-        ASSERT_TRUE(s.Open(error)) << error;
-        EXPECT_EQ(s.GetInt("MyColorIndex"), 23);
-        EXPECT_EQ(s.GetFloat("difficulty"), 40.0f);
-        EXPECT_EQ(s.Values().size(), 2u);
+        ASSERT_TRUE(ParsePreferences(ReadFile(path), values, error)) << error;
+        EXPECT_EQ(values.at("MyColorIndex").i, 23);
+        EXPECT_EQ(values.at("difficulty").f, 40.0f);
+        EXPECT_EQ(values.size(), 2u);
     }
     std::string path;
 };
@@ -250,17 +253,82 @@ TEST(FileStore, SaveInterruptedBeforeTheRenameLeavesThePreviousSave) {
     ASSERT_TRUE(s.Open(error));
     s.SetInt("MyColorIndex", 99);
     s.SetInt("RegArmy0", 5);
-    s.beforeRename = [] { return false; };
+    std::string stale;
+    s.beforeRename = [&](const std::string& temp) {
+        stale = temp;
+        return false;
+    };
     EXPECT_FALSE(s.Flush());
     EXPECT_TRUE(s.Dirty());
-    EXPECT_TRUE(fs::exists(saves.path + ".tmp"));  // as a crash would leave it
+    EXPECT_TRUE(fs::exists(stale));  // as a crash would leave it
     saves.ExpectFirstSaveLoads();
 
-    s.beforeRename = nullptr;  // the next save goes through, over the stale temporary file
+    s.beforeRename = nullptr;  // the next save goes through beside the stale temporary file
     ASSERT_TRUE(s.Flush()) << s.LastError();
-    FilePreferenceStore after(saves.path);
-    ASSERT_TRUE(after.Open(error));
-    EXPECT_EQ(after.GetInt("MyColorIndex"), 99);
+    std::map<std::string, PrefValue> values;
+    ASSERT_TRUE(ParsePreferences(ReadFile(saves.path), values, error)) << error;
+    EXPECT_EQ(values.at("MyColorIndex").i, 99);
+}
+
+// Two hosts on one store: the second is told it is in use and writes nothing; each flush writes a
+// temporary file of its own, so a writer using the old fixed name cannot interleave with it.
+TEST(FileStore, OneHostAtATimeAndATemporaryFileOfItsOwn) {
+    TempDir dir;
+    const std::string path = dir.path + "/prefs";
+    std::string error;
+    {
+        FilePreferenceStore first(path);
+        ASSERT_TRUE(first.Open(error)) << error;
+        first.SetInt("MyColorIndex", 7);
+        ASSERT_TRUE(first.Flush()) << first.LastError();
+
+        FilePreferenceStore second(path);
+        EXPECT_FALSE(second.Open(error));
+        EXPECT_TRUE(second.InUse());
+        EXPECT_NE(error.find("is in use by another conquest"), std::string::npos) << error;
+        second.SetInt("MyColorIndex", 99);
+        EXPECT_FALSE(second.Flush());
+
+        WriteFile(path + ".tmp", "conquest-prefs 1 1 00000000\ni MyColorIndex 5\nend\ndata after the end line\n");
+        std::string temp;
+        first.beforeRename = [&](const std::string& t) {
+            temp = t;
+            return true;
+        };
+        first.SetInt("MyColorIndex", 8);
+        ASSERT_TRUE(first.Flush()) << first.LastError();
+        EXPECT_NE(temp, path + ".tmp");
+        EXPECT_EQ(temp.rfind(path + ".tmp.", 0), 0u) << temp;
+        EXPECT_TRUE(fs::exists(path + ".tmp")) << "another writer's file is not touched";
+    }
+    FilePreferenceStore after(path);  // the first host has gone: its lock with it
+    ASSERT_TRUE(after.Open(error)) << error;
+    EXPECT_EQ(after.GetInt("MyColorIndex"), 8);
+}
+
+// A store that is no regular file, or too large, is refused before anything is read or renamed.
+TEST(FileStore, OnlyARegularFileOfBoundedSizeIsUsed) {
+    TempDir dir;
+    const std::string fifo = dir.path + "/fifo", huge = dir.path + "/huge";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    {
+        std::ofstream(huge) << "x";
+    }
+    fs::resize_file(huge, kMaxPreferencesBytes + 1);  // sparse: nothing written
+    for (const std::string& path : {fifo, huge, std::string()}) {
+        SCOPED_TRACE(path);
+        FilePreferenceStore s(path);
+        std::string error;
+        EXPECT_FALSE(s.Open(error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(s.SetAsidePath().empty()) << "nothing renamed";
+        s.SetInt("MyColorIndex", 1);
+        EXPECT_FALSE(s.Flush());
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(fs::file_size(huge), kMaxPreferencesBytes + 1);
+    EXPECT_FALSE(fs::exists(fifo + ".damaged"));
+    EXPECT_FALSE(fs::exists(huge + ".damaged"));
 }
 
 TEST(FileStoreDeathTest, ProcessKilledBeforeTheRenameLeavesThePreviousSave) {
@@ -273,7 +341,7 @@ TEST(FileStoreDeathTest, ProcessKilledBeforeTheRenameLeavesThePreviousSave) {
             std::string error;
             s.Open(error);
             s.SetInt("MyColorIndex", 99);
-            s.beforeRename = [] {
+            s.beforeRename = [](const std::string&) {
                 ::_exit(3);
                 return true;
             };

@@ -7,7 +7,10 @@
 #include <limits>
 #include <set>
 
+#include "PlayWorld.h"
 #include "SavedWorld.h"
+#include "drive/Sim.h"
+#include "world/SavedNumbers.h"
 #include "platform/RecordPreferences.h"
 
 namespace conquest {
@@ -150,6 +153,57 @@ TEST(SaveGame, RecruitmentCooldownResumes) {
     }
 }
 
+// Each edge a game can reach, built by the rules where they lead there: the world must pass the
+// soak's invariants, save, and load into another world unchanged.
+TEST(SaveGame, EveryEdgeTheRulesReachLoads) {
+    const struct {
+        const char* what;
+        std::function<void(PlayWorld&)> build;
+    } cases[] = {
+        {"the player's own nation in an ally slot: New Game as the former ally",
+         [](PlayWorld& w) {
+             GameScript& g = w.g();
+             g.RegArmy[8] = 1'000'000;
+             w.Tap(8);
+             w.Tap(9);
+             w.Click(g.AllianceButton);
+             ASSERT_EQ(g.myAllies[0], g.SpainColor);
+             g.NewGame(2);  // Spain
+             ASSERT_EQ(g.MyColor, g.SpainColor);
+         }},
+        {"power at its lowest: battle steps at difficulty 100",
+         [](PlayWorld& w) {
+             GameScript& g = w.g();
+             g.difficulty = 100;
+             for (int k = 0; k < 600; ++k) g.DecreaseMilitaryPower(g.MyColor), g.DecreaseMilitaryPower(g.SpainColor);
+             ASSERT_EQ(g.militaryPower[0], 1.0f);
+         }},
+        {"militarism thrown back to the top, above RegN for China and India",
+         [](PlayWorld& w) {
+             GameScript& g = w.g();
+             g.militarismPerCountry[kChina] = 10.0f * 100.0f;
+             g.militarismPerCountry[kIndia] = 10.0f;  // its floor, before the throw-back
+             g.militarismPerCountry[5] = g.minMilitarism * 100.0f;
+             g.militarismPerCountry[6] = g.minMilitarism;
+         }},
+        {"tokens at their cap",
+         [](PlayWorld& w) { w.g().MobilizationTokens[7] = kTokenCap; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayWorld w;
+        c.build(w);
+        GameScript& g = w.g();
+        EXPECT_EQ(CheckInvariants(g), "");
+        g.SaveGame();
+        TestWorld other(7);
+        other.prefs.Replace(w.prefs.Values());
+        EXPECT_FALSE(other.g().StoredGameDamaged());
+        ASSERT_TRUE(other.g().LoadGame()) << other.log.lines.back();
+        ExpectSameFields(TakeFields(other.g()), TakeFields(g), false);
+    }
+}
+
 TEST(SaveGame, DamagedSaveLeavesTheWorldAsItWas) {
     using Damage = std::function<void(MemoryPreferenceStore&)>;
     auto setInt = [](const char* key, int32_t v) { return Damage([=](MemoryPreferenceStore& p) { p.SetInt(key, v); }); };
@@ -194,9 +248,11 @@ TEST(SaveGame, DamagedSaveLeavesTheWorldAsItWas) {
         {"negative recruitment wait", setFloat("timeBeforeReqruit", -1)},
         {"troops at the integer limit", setInt("RegArmy386", std::numeric_limits<int32_t>::max())},
         {"negative tokens", setInt("MobilizationTokens7", -1)},
+        {"tokens at the integer limit", setInt("MobilizationTokens7", std::numeric_limits<int32_t>::max())},
+        {"power 0, under every floor", setFloat("militaryPower3", 0)},
+        {"China under its floor", setFloat("militarismPerCountry63", 9.5f)},
         {"peace number outside its draw", setInt("PeaceNum", 24)},
         {"peace number past its draw", setInt("PeaceNum", 500)},
-        {"the player as an ally", setInt("MyAlliesColorIndex9", 23)},
         {"an ally twice", setInt("MyAlliesColorIndex9", 42)},
     };
     TestWorld source(5);

@@ -306,7 +306,7 @@ TEST(ScriptHost, ABadLineExitsWithTwoAndNamesIt) {
     const HostRun r = RunConquest("script \"" + path + "\" 2>&1");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("line 2: unknown command \"frobnicate\""), std::string::npos) << r.out;
-    EXPECT_EQ(RunConquest("script /no/such/script.txt 2>&1").code, 1);
+    EXPECT_EQ(RunConquest("script /no/such/script.txt 2>&1").code, 2);
     EXPECT_EQ(RunConquest("script \"" + path + "\" --seed minus 2>&1").code, 2);
 }
 

@@ -1,5 +1,5 @@
 // conquest check-map [--map PATH]: loads the map asset, runs the map checks, prints the summary
-// line and any problems; exit status 0 when the map passes.
+// line and any problems; exit status 0 when the map passes, 2 when it cannot be used.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +8,7 @@
 #include "VerbCheckMap.h"
 #include "content/MapCheck.h"
 #include "content/MapData.h"
+#include "hostlib/GameMap.h"
 
 int VerbCheckMap(int argc, char** argv) {
     std::string path = std::string(CONQUEST_CONTENT_DIR) + "/world.map";
@@ -21,14 +22,14 @@ int VerbCheckMap(int argc, char** argv) {
     }
     conquest::MapData map;
     std::string error;
-    if (!conquest::LoadMapAssetFile(path.c_str(), map, error)) {
+    if (!conquest::MapFileUsable(path, error) || !conquest::LoadMapAssetFile(path.c_str(), map, error)) {
         std::fprintf(stderr, "check-map: %s\n", error.c_str());
-        return 1;
+        return 2;
     }
     std::string summary;
     std::vector<std::string> problems;
     bool ok = conquest::CheckMap(map, summary, problems);
     std::printf("%s\n", summary.c_str());
     for (const std::string& p : problems) std::printf("problem: %s\n", p.c_str());
-    return ok ? 0 : 1;
+    return ok ? 0 : 2;
 }

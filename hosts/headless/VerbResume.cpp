@@ -35,16 +35,23 @@ static bool NationOption(const GameScript& g, const std::string& text, int32_t& 
     return false;
 }
 
+// A day and a half of frames at 60 a second; --frames 0 runs until the process is told to end.
+constexpr int64_t kMaxResumeFrames = 10'000'000;
+
 int VerbResume(int argc, char** argv) {
     std::string prefsPath = DefaultPreferencesPath(), framesText = "0", seedText = "1", nationText, mapPath;
-    OptionValue(argc, argv, "--prefs", prefsPath);
+    if (OptionValue(argc, argv, "--prefs", prefsPath) && prefsPath.empty()) {
+        std::fprintf(stderr, "conquest resume: bad --prefs \"\": a file's path\n");
+        return 2;
+    }
     OptionValue(argc, argv, "--frames", framesText);
     OptionValue(argc, argv, "--seed", seedText);
     OptionValue(argc, argv, "--map", mapPath);
     const bool newGame = OptionValue(argc, argv, "--nation", nationText);
     int64_t frames = 0, seed = 0;
-    if (!ParseInt(framesText, frames) || frames < 0 || !ParseInt(seedText, seed) || seed < 0) {
-        std::fprintf(stderr, "conquest resume: --frames and --seed take whole numbers of 0 or more\n");
+    if (!ParseInt(framesText, frames) || frames < 0 || frames > kMaxResumeFrames || !ParseInt(seedText, seed) || seed < 0) {
+        std::fprintf(stderr, "conquest resume: bad --frames or --seed: --frames takes 0 to %lld (0: until told to end), --seed a whole number of 0 or more\n",
+                     (long long)kMaxResumeFrames);
         return 2;
     }
     InstallTerminationHandler();
@@ -53,7 +60,7 @@ int VerbResume(int argc, char** argv) {
     std::string error;
     if (!prefs.Open(error)) {
         std::fprintf(stderr, "conquest resume: %s\n", error.c_str());
-        if (prefs.SetAsidePath().empty()) return 1;
+        if (prefs.SetAsidePath().empty()) return 2;
     }
     MapData map;
     if (const int rc = LoadCheckedMap(map, error, mapPath)) {
@@ -76,9 +83,9 @@ int VerbResume(int argc, char** argv) {
     } else {
         h.game->Click("InputCanvas/EscapeMenu/ResumeButton");
     }
-    if (g.escapeMenuOpen) {
+    if (g.escapeMenuOpen) {  // the saved game was refused
         std::fprintf(stderr, "conquest resume: %s\n", g.WinText->text->text.c_str());
-        return 1;
+        return 2;
     }
     std::printf("playing %s from %s\n", g.CountryName[size_t(g.MyColorIndex)].c_str(), prefs.Path().c_str());
     std::fflush(stdout);

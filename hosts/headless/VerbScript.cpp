@@ -18,22 +18,22 @@ namespace conquest {
 
 namespace {
 
-// Reads and runs the script at `path` on the game's map; the exit code (0, 1 for I/O, 2 for a
-// bad line).
+// Reads and runs the script at `path` on the game's map; the exit code (0, or 2 for a file that
+// cannot be used or a bad line).
 int RunScriptFile(const std::string& path, uint64_t seed, const std::string& prefsPath, const ScriptRunner::Output& out,
                   std::string& error) {
     // A directory opens like a file and reads as nothing: only a regular file is a script.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         error = "cannot read " + path + (::stat(path.c_str(), &st) == 0 ? ": not a regular file" : "");
-        return 1;
+        return 2;
     }
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     if (file) text << file.rdbuf();
     if (!file || file.bad()) {
         error = "cannot read " + path;
-        return 1;
+        return 2;
     }
 
     MapData map;
@@ -43,7 +43,7 @@ int RunScriptFile(const std::string& path, uint64_t seed, const std::string& pre
         prefs = std::make_unique<MemoryPreferenceStore>();
     } else {
         auto store = std::make_unique<FilePreferenceStore>(prefsPath);
-        if (!store->Open(error)) return 1;
+        if (!store->Open(error)) return 2;
         prefs = std::move(store);
     }
     ScriptSession session(map, *prefs, seed);
@@ -65,7 +65,10 @@ int VerbScript(int argc, char** argv) {
     }
     std::string seedText = "1", prefsPath;
     OptionValue(argc, argv, "--seed", seedText);
-    OptionValue(argc, argv, "--prefs", prefsPath);
+    if (OptionValue(argc, argv, "--prefs", prefsPath) && prefsPath.empty()) {
+        std::fprintf(stderr, "conquest script: bad --prefs \"\": a file's path\n");
+        return 2;
+    }
     int64_t seed = 0;
     if (!ParseInt(seedText, seed) || seed < 0) {
         std::fprintf(stderr, "conquest script: bad --seed \"%s\"\n", seedText.c_str());

@@ -16,6 +16,35 @@
 
 namespace conquest {
 
+// Bounds that keep seeds x turns within 64 bits and a soak within a few days of this machine.
+constexpr int64_t kMaxSoakSeeds = 1'000'000, kMaxSoakTurns = 1'000'000'000;
+
+// Turn times in microsecond buckets up to 1 s (the last bucket holds the rest): the median and
+// the 95th percentile of any number of turns in fixed memory.
+class TurnTimes {
+public:
+    void Add(double ms) {
+        const double us = ms * 1000;
+        ++counts_[us >= double(kBuckets - 1) ? kBuckets - 1 : size_t(us < 0 ? 0 : us)];
+        ++total_;
+        slowest_ = std::max(slowest_, ms);
+    }
+    double Percentile(int64_t per100) const {
+        const int64_t rank = total_ * per100 / 100;
+        int64_t seen = 0;
+        for (size_t b = 0; b < kBuckets; ++b)
+            if ((seen += counts_[b]) > rank) return (double(b) + 0.5) / 1000;
+        return slowest_;
+    }
+    double Slowest() const { return slowest_; }
+
+private:
+    static constexpr size_t kBuckets = 1'000'000;
+    std::vector<int64_t> counts_ = std::vector<int64_t>(kBuckets);
+    int64_t total_ = 0;
+    double slowest_ = 0;
+};
+
 int VerbSoak(int argc, char** argv) {
     std::string seedsText = "20", turnsText = "1000", mapPath;
     OptionValue(argc, argv, "--seeds", seedsText);
@@ -27,8 +56,10 @@ int VerbSoak(int argc, char** argv) {
         active = active || std::strcmp(argv[i], "--active") == 0;
     }
     int64_t seeds = 0, turns = 0;
-    if (!ParseInt(seedsText, seeds) || seeds < 1 || !ParseInt(turnsText, turns) || turns < 1) {
-        std::fprintf(stderr, "conquest soak: --seeds and --turns take positive numbers\n");
+    if (!ParseInt(seedsText, seeds) || seeds < 1 || seeds > kMaxSoakSeeds || !ParseInt(turnsText, turns) || turns < 1 ||
+        turns > kMaxSoakTurns || seeds * turns > kMaxSoakTurns) {
+        std::fprintf(stderr, "conquest soak: bad --seeds or --turns: positive numbers, at most %lld seeds and %lld turns in all\n",
+                     (long long)kMaxSoakSeeds, (long long)kMaxSoakTurns);
         return 2;
     }
     MapData map;
@@ -41,9 +72,8 @@ int VerbSoak(int argc, char** argv) {
     if (standIn) std::printf("(no baked map found: using the generated stand-in grid)\n");
 
     auto begin = std::chrono::steady_clock::now();
-    int64_t checked = 0, maxArmy = 0, empires = 0, lost = 0, empireTurns = 0, orders[7] = {};
-    std::vector<double> turnMs;
-    turnMs.reserve(size_t(seeds * turns));
+    int64_t checked = 0, maxArmy = 0, maxTokens = 0, empires = 0, lost = 0, empireTurns = 0, orders[7] = {};
+    TurnTimes turnMs;
     for (int64_t seed = 1; seed <= seeds; ++seed) {
         SelfPlayGame game(map, uint64_t(seed), 0);
         GameScript& g = game.g();
@@ -63,7 +93,7 @@ int VerbSoak(int argc, char** argv) {
                 }
             }
             PlayTurn(g, false);
-            turnMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            turnMs.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             std::string broken = CheckInvariants(g);
             if (!broken.empty()) {
                 std::printf("seed %lld, turn %lld: %s\n", (long long)seed, (long long)t, broken.c_str());
@@ -71,6 +101,7 @@ int VerbSoak(int argc, char** argv) {
             }
             ++checked;
             for (int32_t a : g.RegArmy) maxArmy = std::max<int64_t>(maxArmy, a);
+            for (int32_t k : g.MobilizationTokens) maxTokens = std::max<int64_t>(maxTokens, k);
             hadEmpire = hadEmpire || g.empireEmerging;
             empireTurns += g.empireEmerging;
         }
@@ -85,16 +116,15 @@ int VerbSoak(int argc, char** argv) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     std::printf("soak: %lld seeds x %lld turns, %lld turns checked, all invariants held\n", (long long)seeds,
                 (long long)turns, (long long)checked);
-    std::printf("largest army seen: %lld; games with an emerging empire: %lld (%lld turns); games the player lost: %lld\n",
-                (long long)maxArmy, (long long)empires, (long long)empireTurns, (long long)lost);
+    std::printf("largest army seen: %lld; most mobilization tokens: %lld; games with an emerging empire: %lld (%lld turns); games the player lost: %lld\n",
+                (long long)maxArmy, (long long)maxTokens, (long long)empires, (long long)empireTurns, (long long)lost);
     if (active)
         std::printf("the player's orders that took effect: %lld dispatches, %lld gathers, %lld recruitments, %lld drags, "
                     "%lld alliances made or broken, %lld strongholds built or razed; %lld new games after a lost one\n",
                     (long long)orders[0], (long long)orders[1], (long long)orders[2], (long long)orders[3],
                     (long long)orders[4], (long long)orders[5], (long long)orders[6]);
-    std::sort(turnMs.begin(), turnMs.end());
-    std::printf("turn time: median %.3f ms, p95 %.3f ms, slowest %.3f ms; wall time %.1f s\n", turnMs[turnMs.size() / 2],
-                turnMs[turnMs.size() * 95 / 100], turnMs.back(), seconds);
+    std::printf("turn time: median %.3f ms, p95 %.3f ms, slowest %.3f ms; wall time %.1f s\n", turnMs.Percentile(50),
+                turnMs.Percentile(95), turnMs.Slowest(), seconds);
     return 0;
 }
 

@@ -50,6 +50,10 @@ bool OptionsFit(const Verb& v, int argc, char** argv) {
             if (argv[i][0] == '-') why = "expects FILE first, not";
             continue;
         }
+        // An option given twice would leave one of its values unused: refused, not ignored.
+        for (int e = v.words; e < i && !why; e += 1 + Listed(v.valued, argv[e]))
+            if (std::strcmp(argv[e], argv[i]) == 0) why = "repeats the option";
+        if (why) break;
         if (Listed(v.valued, argv[i])) {
             if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) why = "needs a value:";
             ++i;
@@ -67,6 +71,9 @@ bool OptionsFit(const Verb& v, int argc, char** argv) {
 int Usage(FILE* to = stderr) {
     std::fprintf(to, "usage: conquest <verb> [options]\n");
     for (const Verb& v : kVerbs) std::fprintf(to, "  conquest %s\n", v.usage);
+    std::fprintf(to, "exit status: 0 done; 1 the run failed (a broken invariant, a game that could not be saved); 2 refused:\n"
+                     "  a mistake on the command line, or a file that cannot be used (a map, script or preference file\n"
+                     "  that is missing, unreadable, not a regular file, too large, damaged, in use or failing the map checks)\n");
     return to == stderr ? 2 : 0;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "world/GameScript.h"
+#include "world/SavedNumbers.h"
 #include "world/Troops.h"
 
 namespace conquest {
@@ -59,7 +60,7 @@ void GameScript::SendTroops() {
             } else {
                 if (TintEquals(RegOrigColor[ut], RegNativeColor[ut])) {
                     const int32_t native = ColorToNationID(RegNativeColor[ut]);
-                    if (native != kNoNation) MobilizationTokens[size_t(native)] += 1;
+                    if (native != kNoNation) AddToken(MobilizationTokens[size_t(native)]);
                 }
                 DecreaseMilitarism(Ct);
                 DecreaseMilitaryPower(Ct);

@@ -3,6 +3,8 @@
 // inside, areas agreeing, no two regions covering the same ground), contour objects.
 #include "content/MapCheck.h"
 
+#include "content/MapStructure.h"
+
 #include "content/MapGeoCheck.h"
 #include "content/MapTroopCheck.h"
 
@@ -147,6 +149,11 @@ void CheckOverlaps(const MapData& map, int level, std::vector<std::string>& prob
 
 bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>& problems) {
     problems.clear();
+    // What the game needs before it may use the map, caps included: past them the costly checks
+    // below (overlaps, geography, troop rectangles) are skipped, so a map made huge fails in a moment.
+    std::string structureError;
+    const bool structured = CheckMapStructure(map, structureError);
+    if (!structured) problems.push_back(structureError);
     const int n = int(map.regions.size());
     if (n != kRegions) Problem(problems, "%d regions, the nation table needs 832", n);
     if (int(map.nations.size()) != kNations) Problem(problems, "%d nations, the nation table has 160", int(map.nations.size()));
@@ -228,7 +235,7 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
         else if (std::fabs(low - high) > kAreaTolerance * high)
             Problem(problems, "region %d: low and high detail areas differ by %.1f%%", r, 0, 100 * std::fabs(low - high) / high);
     }
-    if (outlinesOk && n > 0) {
+    if (outlinesOk && structured) {
         CheckOverlaps(map, DetailLow, problems);
         CheckOverlaps(map, DetailHigh, problems);
     }
@@ -263,14 +270,17 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
     // Its segment grid spans the bounds: bounds the overlap raster refused are too large for it too.
     const bool boundsSampled = map.boundsWidth > 0 && map.boundsHeight > 0 &&
                                (double(map.boundsWidth) / kRasterStep + 2) * (double(map.boundsHeight) / kRasterStep + 2) <= kMaxRasterSamples;
-    if (outlinesOk && rowsInRange && boundsSampled) {
+    if (outlinesOk && rowsInRange && boundsSampled && structured) {
         std::vector<int> first;
         for (const NationRow& row : kNationRows) first.push_back(row.firstRegion);
         CheckGeography(map, first, problems, geo);
     }
 
     TroopRectFigures troops;
-    if (outlinesOk) CheckTroopRects(map, problems, troops);
+    if (outlinesOk && structured) CheckTroopRects(map, problems, troops);
+    // The structure's count faults are the ones checked above too: named once.
+    for (size_t i = 1; i < problems.size(); ++i)
+        if (problems[i] == problems[0]) problems.erase(problems.begin() + long(i--));
 
     char buf[600];
     std::snprintf(buf, sizeof buf,

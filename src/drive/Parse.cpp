@@ -6,7 +6,9 @@
 namespace conquest {
 
 bool ParseInt(const std::string& text, int64_t& out) {
-    if (text.empty()) return false;
+    // Digits only, after an optional minus: strtoll alone would also take leading spaces and a plus.
+    const size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (first >= text.size() || text[first] < '0' || text[first] > '9') return false;
     char* end = nullptr;
     errno = 0;
     long long v = std::strtoll(text.c_str(), &end, 10);

@@ -8,7 +8,8 @@
 
 namespace conquest {
 
-// A whole decimal integer; false for empty text or anything after the digits.
+// A whole decimal integer: an optional minus, then digits only; false for anything else
+// (spaces, a plus, nothing) and for a value past 64 bits.
 bool ParseInt(const std::string& text, int64_t& out);
 // 1..160 in the nation table's order (nation index + 1; the page's menu list is alphabetical
 // instead, see `conquest new --list`), 0 for a random nation, or a nation's name.

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "world/Troops.h"
+#include "world/SavedNumbers.h"
 
 namespace conquest {
 
@@ -72,33 +72,11 @@ std::string CheckInvariants(const GameScript& g, bool duringPlay) {
             std::snprintf(buf, sizeof buf, "region %d: tint %s is no nation's colour", r, ToHex(ToColor(held)).c_str());
             return buf;
         }
-        if (g.RegArmy[size_t(r)] < 0) {
-            std::snprintf(buf, sizeof buf, "region %d: army %d", r, g.RegArmy[size_t(r)]);
-            return buf;
-        }
     }
-    for (int32_t n = 0; n < kNationCount; ++n) {
-        const float p = g.militaryPower[size_t(n)], m = g.militarismPerCountry[size_t(n)];
-        if (!(p >= 1 && p <= 100)) {
-            std::snprintf(buf, sizeof buf, "nation %d: military power %g", n, double(p));
-            return buf;
-        }
-        const float floor = (n == kChina || n == kIndia) ? 10.0f : g.minMilitarism;
-        const float top = std::max(float(g.RegN), 100 * floor);
-        if (!(m >= floor && m <= top)) {
-            std::snprintf(buf, sizeof buf, "nation %d: militarism %g outside [%g, %g]", n, double(m), double(floor),
-                          double(top));
-            return buf;
-        }
-    }
-    // Troops within the cap; a tower on every stronghold and on nothing else.
+    // A tower on every stronghold and on nothing else.
     const DisplayObject* tower = g.tree.Get(g.towerTemplate);
     const std::string towerName = (tower ? tower->Name() : std::string("Tower")) + "(Clone)";
     for (int32_t r = 0; r < g.RegN; ++r) {
-        if (g.RegArmy[size_t(r)] > kTroopCap) {
-            std::snprintf(buf, sizeof buf, "region %d: army %d above the cap", r, g.RegArmy[size_t(r)]);
-            return buf;
-        }
         int towers = 0;
         for (ObjId c : g.RegionImage[size_t(r)]->Children()) {
             const DisplayObject* o = g.tree.Get(c);
@@ -109,31 +87,8 @@ std::string CheckInvariants(const GameScript& g, bool duringPlay) {
             return buf;
         }
     }
-    for (int32_t n = 0; n < kNationCount; ++n)
-        if (g.MobilizationTokens[size_t(n)] < 0) {
-            std::snprintf(buf, sizeof buf, "nation %d: %d mobilization tokens", n, g.MobilizationTokens[size_t(n)]);
-            return buf;
-        }
-    if (!(g.difficulty >= 1 && g.difficulty <= 100)) {
-        std::snprintf(buf, sizeof buf, "difficulty %g outside [1, 100]", double(g.difficulty));
-        return buf;
-    }
-    if (g.peaceNum != 0 && !(g.peaceNum >= 25 && g.peaceNum < 500)) {
-        std::snprintf(buf, sizeof buf, "peace number %d neither 0 nor 25 to 499", g.peaceNum);
-        return buf;
-    }
-    // Allies: real nations, not the player's own, none twice.
-    for (size_t j = 0; j < g.myAllies.size(); ++j) {
-        const Color c = g.myAllies[j];
-        if (c == g.NullColor) continue;
-        bool repeated = false;
-        for (size_t e = 0; e < j; ++e) repeated = repeated || g.myAllies[e] == c;
-        if (g.ColorToNationID(c) == kNoNation || c == g.MyColor || repeated) {
-            std::snprintf(buf, sizeof buf, "ally slot %d: %s is %s", int(j), ToHex(c).c_str(),
-                          repeated ? "repeated" : c == g.MyColor ? "the player's own nation" : "no nation");
-            return buf;
-        }
-    }
+    // The numbers a save holds: the loader's own list, so every state reached here loads.
+    if (std::string broken = BrokenSavedNumber(TakeSavedNumbers(g), g); !broken.empty()) return broken;
     if (!g.DerivedIndexesInStep()) return "the derived indexes left the tints and tables";
     return "";
 }

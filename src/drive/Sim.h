@@ -26,10 +26,9 @@ void SeedEmpire(GameScript& g, Color empire);
 // which covers owners and troops only.
 uint64_t FullStateHash(const GameScript& g);
 
-// Empty when the soak's invariants hold: every tint a nation's colour, no negative army,
-// military power in [1, 100], militarism in [floor, max(RegN, 100 x floor)], indexes in step;
-// troops within the cap, a tower on exactly the strongholds, tokens not negative, difficulty in
-// [1, 100], the peace number 0 or 25 to 499, allies real nations other than the player's, none twice.
+// Empty when the soak's invariants hold: every tint a nation's colour, a tower on exactly the
+// strongholds, the derived indexes in step, and every number a save holds within the loader's
+// ranges (world/SavedNumbers.h).
 // `duringPlay`: the game as the player sees it between turns, where a selection's targets show the
 // target colour over their holder's (kept in RegOrigColor), which then must be a nation's.
 std::string CheckInvariants(const GameScript& g, bool duringPlay = false);

@@ -1,6 +1,7 @@
 #include "FilePreferences.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,9 +64,11 @@ bool MakeDirectories(const std::string& dir, std::string& error) {
     return true;
 }
 
+// Only a regular file is read, and only up to the cap: a device, a FIFO or a directory is refused
+// before anything is read (opening without blocking, so a FIFO with no writer cannot hold it up).
 bool ReadWhole(const std::string& path, std::string& out, bool& missing, std::string& error) {
     missing = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
             missing = true;
@@ -74,9 +77,22 @@ bool ReadWhole(const std::string& path, std::string& out, bool& missing, std::st
         error = Errno("cannot open", path);
         return false;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > off_t(kMaxPreferencesBytes)) {
+        error = "preferences file " + path +
+                (S_ISREG(st.st_mode) ? " is larger than " + std::to_string(kMaxPreferencesBytes >> 20) + " MiB"
+                                     : " is not a regular file");
+        ::close(fd);
+        return false;
+    }
     out.clear();
     char buf[65536];
     while (true) {
+        if (out.size() > kMaxPreferencesBytes) {
+            error = "preferences file " + path + " grew past " + std::to_string(kMaxPreferencesBytes >> 20) + " MiB";
+            ::close(fd);
+            return false;
+        }
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -109,9 +125,51 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
+FilePreferenceStore::~FilePreferenceStore() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+// One host at a time on a store: an advisory lock on a file beside the store's target, held as
+// long as the store is open (the store itself is replaced on every flush, so it cannot carry it).
+bool FilePreferenceStore::Lock(std::string& error) {
+    const std::string target = ReplacedPath(path_);
+    if (!MakeDirectories(DirectoryOf(target), error)) return false;
+    const std::string lock = target + ".lock";
+    lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (lockFd_ < 0) {
+        error = Errno("cannot open the lock", lock);
+        return false;
+    }
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        error = errno == EWOULDBLOCK ? "preferences file " + path_ + " is in use by another conquest (lock " + lock + ")"
+                                     : Errno("cannot lock", lock);
+        inUse_ = errno == EWOULDBLOCK;
+        ::close(lockFd_);
+        lockFd_ = -1;
+        return false;
+    }
+    return true;
+}
+
 bool FilePreferenceStore::Open(std::string& error) {
     std::string content, parseError;
     bool missing = false;
+    if (path_.empty()) {
+        error = "no preferences file named";
+        writable_ = false;
+        return false;
+    }
+    // What is there must be a regular file (or nothing) before it is locked, read or set aside.
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = "preferences file " + path_ + " is not a regular file";
+        writable_ = false;
+        return false;
+    }
+    if (!Lock(error)) {
+        writable_ = false;
+        return false;
+    }
     if (!ReadWhole(path_, content, missing, error)) {
         writable_ = false;  // never replace what could not be read
         return false;
@@ -149,9 +207,14 @@ bool FilePreferenceStore::Flush() {
     }
     const std::string target = ReplacedPath(path_);
     if (!MakeDirectories(DirectoryOf(target), lastError_)) return false;
+    if (struct stat st {}; ::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        lastError_ = "not replacing " + target + ": it is not a regular file";
+        return false;
+    }
     const std::string content = SerializePreferences(values_);
-    const std::string temp = target + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A name of its own (mode 0600), so no other writer can share or truncate it.
+    std::string temp = target + ".tmp.XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         lastError_ = Errno("cannot create", temp);
         return false;
@@ -170,7 +233,7 @@ bool FilePreferenceStore::Flush() {
         ::unlink(temp.c_str());
         return false;
     }
-    if (beforeRename && !beforeRename()) {
+    if (beforeRename && !beforeRename(temp)) {
         lastError_ = "flush abandoned before the rename";
         return false;
     }

@@ -1,7 +1,9 @@
 #include "GameMap.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 #include "content/MapCheck.h"
@@ -18,21 +20,35 @@ std::string DefaultMapPath() {
     return ContentDir() + "/world.map";
 }
 
+bool MapFileUsable(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        error = "map asset: cannot open " + path;
+        return false;
+    }
+    // A FIFO would hold the reader up forever, a device feed it without end.
+    if (!S_ISREG(st.st_mode)) {
+        error = "map asset: " + path + " is not a regular file";
+        return false;
+    }
+    return true;
+}
+
 bool LoadGameMap(MapData& out, std::string& error, const std::string& path, bool* usedStandIn) {
     std::string p = path.empty() ? DefaultMapPath() : path;
     if (usedStandIn) *usedStandIn = false;
-    std::ifstream probe(p, std::ios::binary);
-    if (!probe && path.empty()) {
+    struct stat st {};
+    if (path.empty() && ::stat(p.c_str(), &st) != 0 && errno == ENOENT) {
         out = MakeGridTestMap();
         if (usedStandIn) *usedStandIn = true;
         return true;
     }
-    return LoadMapAssetFile(p.c_str(), out, error);
+    return MapFileUsable(p, error) && LoadMapAssetFile(p.c_str(), out, error);
 }
 
 int LoadCheckedMap(MapData& out, std::string& error, const std::string& path, bool* usedStandIn) {
     bool standIn = false;
-    if (!LoadGameMap(out, error, path, &standIn)) return 1;
+    if (!LoadGameMap(out, error, path, &standIn)) return 2;
     if (usedStandIn) *usedStandIn = standIn;
     if (standIn) return 0;  // the generated grid, made for tests, not for the map checks
     std::string summary;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "world/GameScript.h"
+#include "world/SavedNumbers.h"
 
 namespace conquest {
 
@@ -43,7 +44,7 @@ void GameScript::GenerateAttack(int32_t FromRegion, int32_t ToRegion) {
 
     if (TintIs(ToRegion, RegNativeColor[t])) {
         int32_t native = ColorToNationID(RegNativeColor[t]);
-        if (native != kNoNation) MobilizationTokens[size_t(native)] += 1;
+        if (native != kNoNation) AddToken(MobilizationTokens[size_t(native)]);
     }
     Color loser = RegionColor(ToRegion);
     DecreaseMilitarism(loser);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "world/GameScript.h"
+#include "world/SavedNumbers.h"
 #include "world/SavedRecruits.h"
 #include "world/Troops.h"
 
@@ -25,17 +26,6 @@ struct KeyMaker {
         return key;
     }
 };
-
-// Everything a saved game holds, read and checked before anything of it is applied.
-struct StoredGame {
-    std::array<float, kNationCount> militarism{}, power{};
-    std::array<int32_t, kNationCount> tokens{}, allies{};
-    std::vector<int32_t> army, owner, stronghold;
-    int32_t myColorIndex = 0, peaceNum = 0;
-    float timeBeforeReqruit = 0, difficulty = 0;
-};
-
-bool IsNation(int32_t v) { return v >= 0 && v < kNationCount; }
 
 class StoreReader {
 public:
@@ -60,68 +50,33 @@ private:
     const PreferenceStore& prefs_;
 };
 
-// The checks keep every loaded value within the ranges the rules themselves keep: owners and
-// allies are nations (allies other than the player's own, none twice, or the empty-slot marker),
-// flags are flags, troops lie in [0, kTroopCap], militarism lies between its floor and the
-// highest value a throw-back from the floor gives, power in [0, 100], difficulty in [1, 100],
-// the peace number is 0 or a draw of 25 to 499, and the recruitment wait at most one interval.
-bool ReadStoredGame(const PreferenceStore& prefs, const GameScript& g, StoredGame& s, std::string& error) {
+// Every key read with its type, then the numbers held to the ranges the rules keep
+// (world/SavedNumbers.h), before anything of the save is applied.
+bool ReadStoredGame(const PreferenceStore& prefs, const GameScript& g, SavedNumbers& s, std::string& error) {
     const int32_t regN = g.RegN;
-    const float maxMilitarism = std::max(float(regN), 10.0f * 100.0f);
     StoreReader in(prefs);
     KeyMaker k;
     bool ok = true;
-    for (int32_t i = 0; ok && i < kNationCount; ++i) {
-        ok = in.Float(k("militarismPerCountry", i), s.militarism[size_t(i)]);
-        const float m = s.militarism[size_t(i)];
-        if (ok && !(m >= g.minMilitarism && m <= maxMilitarism))
-            ok = in.Fail("\"" + k.key + "\" is not a militarism the rules reach");
-    }
-    for (int32_t i = 0; ok && i < kNationCount; ++i) {
-        ok = in.Float(k("militaryPower", i), s.power[size_t(i)]);
-        if (ok && !(s.power[size_t(i)] >= 0 && s.power[size_t(i)] <= 100))
-            ok = in.Fail("\"" + k.key + "\" is not a power of 0 to 100");
-    }
-    for (int32_t i = 0; ok && i < kNationCount; ++i) {
-        ok = in.Int(k("MobilizationTokens", i), s.tokens[size_t(i)]);
-        if (ok && s.tokens[size_t(i)] < 0) ok = in.Fail("\"" + k.key + "\" is a negative token count");
-    }
+    for (int32_t i = 0; ok && i < kNationCount; ++i) ok = in.Float(k("militarismPerCountry", i), s.militarism[size_t(i)]);
+    for (int32_t i = 0; ok && i < kNationCount; ++i) ok = in.Float(k("militaryPower", i), s.power[size_t(i)]);
+    for (int32_t i = 0; ok && i < kNationCount; ++i) ok = in.Int(k("MobilizationTokens", i), s.tokens[size_t(i)]);
     s.army.assign(size_t(regN), 0);
     s.owner.assign(size_t(regN), 0);
     s.stronghold.assign(size_t(regN), 0);
     for (int32_t r = 0; ok && r < regN; ++r) {
         ok = in.Int(k("RegArmy", r), s.army[size_t(r)]);
-        if (ok && (s.army[size_t(r)] < 0 || s.army[size_t(r)] > kTroopCap))
-            ok = in.Fail("\"" + k.key + "\" is not an army of 0 to " + std::to_string(kTroopCap));
         if (ok) ok = in.Int(k("RegCurrentColorIndex", r), s.owner[size_t(r)]);
-        if (ok && !IsNation(s.owner[size_t(r)])) ok = in.Fail("\"" + k.key + "\" is no nation index");
     }
-    for (int32_t r = 0; ok && r < regN; ++r) {
-        ok = in.Int(k("RegStronghold", r), s.stronghold[size_t(r)]);
-        if (ok && s.stronghold[size_t(r)] != 0 && s.stronghold[size_t(r)] != 1) ok = in.Fail("\"" + k.key + "\" is not 0 or 1");
-    }
-    for (int32_t j = 0; ok && j < kNationCount; ++j) {
-        ok = in.Int(k("MyAlliesColorIndex", j), s.allies[size_t(j)]);
-        if (ok && !IsNation(s.allies[size_t(j)]) && s.allies[size_t(j)] != kEmptyAllySlot)
-            ok = in.Fail("\"" + k.key + "\" is neither a nation index nor 12345");
-    }
+    for (int32_t r = 0; ok && r < regN; ++r) ok = in.Int(k("RegStronghold", r), s.stronghold[size_t(r)]);
+    for (int32_t j = 0; ok && j < kNationCount; ++j) ok = in.Int(k("MyAlliesColorIndex", j), s.allies[size_t(j)]);
     if (ok) ok = in.Int("MyColorIndex", s.myColorIndex);
-    if (ok && !IsNation(s.myColorIndex)) ok = in.Fail("\"MyColorIndex\" is no nation index");
-    for (int32_t j = 0; ok && j < kNationCount; ++j) {
-        const int32_t a = s.allies[size_t(j)];
-        if (a == kEmptyAllySlot) continue;
-        if (a == s.myColorIndex) ok = in.Fail("\"" + k("MyAlliesColorIndex", j) + "\" is the player's own nation");
-        for (int32_t e = 0; ok && e < j; ++e)
-            if (s.allies[size_t(e)] == a) ok = in.Fail("\"" + k("MyAlliesColorIndex", j) + "\" repeats an ally");
-    }
     if (ok) ok = in.Int("PeaceNum", s.peaceNum);
-    if (ok && s.peaceNum != 0 && !(s.peaceNum >= 25 && s.peaceNum < 500))
-        ok = in.Fail("\"PeaceNum\" is neither 0 nor 25 to 499");
     if (ok) ok = in.Float("timeBeforeReqruit", s.timeBeforeReqruit);
-    if (ok && !(s.timeBeforeReqruit >= 0 && s.timeBeforeReqruit <= g.adsInterval))
-        ok = in.Fail("\"timeBeforeReqruit\" is not a wait of 0 to " + std::to_string(int32_t(g.adsInterval)) + " seconds");
     if (ok) ok = in.Float("difficulty", s.difficulty);
-    if (ok && !(s.difficulty >= 1 && s.difficulty <= 100)) ok = in.Fail("\"difficulty\" is not 1 to 100");
+    if (ok) {
+        const std::string broken = BrokenSavedNumber(s, g);
+        if (!broken.empty()) ok = in.Fail(broken);
+    }
     if (!ok) error = in.error;
     return ok;
 }
@@ -164,7 +119,7 @@ void GameScript::SaveGame() {
 
 bool GameScript::StoredGameDamaged() const {
     if (!platform.prefs.HasKey("MyColorIndex")) return false;  // no saved game: nothing damaged
-    StoredGame s;
+    SavedNumbers s;
     RecruitBatch batch;
     std::string error;
     return !ReadStoredGame(platform.prefs, *this, s, error) || !ReadRecruitBatch(platform.prefs, batch, error);
@@ -176,7 +131,7 @@ void GameScript::ReportDamagedSave() {
 }
 
 bool GameScript::LoadGame() {
-    StoredGame s;
+    SavedNumbers s;
     std::string error = "the world is not set up";
     bool ok = militaryPower.size() == size_t(kNationCount) && MobilizationTokens.size() == size_t(kNationCount);
     if (ok) ok = ReadStoredGame(platform.prefs, *this, s, error);

@@ -24,6 +24,7 @@ export interface CoreExports {
   cq_stand_in(): number;
   cq_quit_requested(): number;
   cq_save_if_playing(): number;
+  cq_map_problem(): number; // why no game may be set up on the map read (a string), or ""
   cq_saved_game_damaged(): number;
   cq_report_damaged_save(): void;
   cq_has_nation(): number;

@@ -119,7 +119,8 @@ async function boot(): Promise<void> {
   // Each step of the start-up is a task of its own, the long ones in slices (see slices.ts).
   await yieldToPage();
   const mapStatus = mapAsset ? await runSliced(core.loadMapSteps(mapAsset)) : x.cq_load_map(0, 0);
-  if (mapStatus < 0) throw new Error(`the world map is damaged: ${core.str(x.cq_error())}`);
+  if (mapStatus < 0) throw new MapError(core.str(x.cq_error()));
+  if (core.str(x.cq_map_problem())) throw new MapError(core.str(x.cq_map_problem()));
   mark("map loaded");
 
   await yieldToPage();
@@ -379,6 +380,9 @@ async function boot(): Promise<void> {
   } satisfies ConquestHooks;
 }
 
+// The map asset was refused: damaged, or not a map the game can use.
+class MapError extends Error {}
+
 function registerServiceWorker(): void {
   if ("serviceWorker" in navigator && location.protocol !== "file:")
     navigator.serviceWorker.register("sw.js").catch((e: unknown) => logLine(`offline cache unavailable: ${String(e)}`));
@@ -388,7 +392,8 @@ boot()
   .then(registerServiceWorker)
   .catch((e: unknown) => {
     setProgress(1, "");
-    $("load-error").textContent = `The game could not start: ${e instanceof Error ? e.message : String(e)}`;
+    $("load-error").textContent =
+      e instanceof MapError ? `The map could not be loaded (${e.message}).` : `The game could not start: ${e instanceof Error ? e.message : String(e)}`;
     $("load-error").hidden = false;
     console.error(e);
   });

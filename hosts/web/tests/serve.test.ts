@@ -48,6 +48,9 @@ function root(): string {
   fs.mkdirSync(path.join(dir, "content"));
   fs.writeFileSync(path.join(dir, "content", "world.map"), Buffer.alloc(5000, 7));
   fs.writeFileSync(path.join(dir, "..", `${path.basename(dir)}-secret.txt`), "outside\n");
+  fs.symlinkSync(path.join(dir, "..", `${path.basename(dir)}-secret.txt`), path.join(dir, "secret-link"));
+  fs.symlinkSync("..", path.join(dir, "up-link"));
+  fs.symlinkSync("app.js", path.join(dir, "app-link.js"));
   return dir;
 }
 
@@ -73,6 +76,9 @@ test("malformed and hostile requests are refused and the server keeps answering"
     ["asterisk", "*", [400]],
     ["a directory", "/content", [404]],
     ["missing file", "/nothing-here.js", [404]],
+    ["a link to a file outside", "/secret-link", [404]],
+    ["a link to the parent directory", "/up-link/" + secret, [404]],
+    ["a link to a file inside", "/app-link.js", [200]],
   ];
   for (const [what, target, allowed] of cases) {
     const { status, reply } = await get(port, target as string);

@@ -129,6 +129,18 @@ function answer(base, req, res) {
     plain(res, file, file === 403 ? "forbidden" : "bad request");
     return;
   }
+  // Only a regular file whose real path lies inside the served directory: a symbolic link out
+  // of it (or to a directory above it) is not served.
+  fs.realpath(file, (linkErr, real) => {
+    if (linkErr || (real !== base && !real.startsWith(base + path.sep))) {
+      plain(res, 404, "not found");
+      return;
+    }
+    sendFile(real, req, res);
+  });
+}
+
+function sendFile(file, req, res) {
   fs.stat(file, (err, st) => {
     try {
       if (err || !st.isFile()) {
@@ -168,7 +180,7 @@ function answer(base, req, res) {
 }
 
 export function serve(root, port = 8080, host = "127.0.0.1") {
-  const base = path.resolve(root);
+  const base = fs.realpathSync(path.resolve(root));
   const server = http.createServer((req, res) => {
     try {
       answer(base, req, res);

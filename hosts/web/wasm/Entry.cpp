@@ -22,6 +22,7 @@
 #include "shell/SoundEffects.h"
 #include "view/ZoomInZoomOutScript.h"
 #include "shell/StateHash.h"
+#include "content/MapStructure.h"
 #include "content/RegionHit.h"
 #include "content/TutorialContent.h"
 
@@ -43,6 +44,7 @@ struct WebHost {
     MapData map;
     bool standIn = false;
     bool mapLoaded = false;
+    std::string mapProblem;  // why no game may be set up on the map read, or empty
     RecordPreferenceStore prefs;
     int prefsWrites = 0;  // records handed to the page
     WebClock clock;
@@ -70,8 +72,12 @@ const char* Str(std::string s) {
     return host.str.c_str();
 }
 
-// A baked map was read: the sea links the page draws.
-void MapRead() {
+// A baked map was read: whether the game may be set up on it (cq_map_problem), and the sea links
+// the page draws. A map without what the game needs of it still serves the hit tests of a few
+// regions, but no game is created on it.
+int32_t MapRead() {
+    host.mapProblem.clear();
+    if (std::string error; !CheckMapStructure(host.map, error)) host.mapProblem = "the map cannot be used: " + error;
     host.standIn = false;
     host.mapLoaded = true;
     host.seaLinks.clear();
@@ -83,6 +89,7 @@ void MapRead() {
                 host.seaLinks.push_back(g.neighbours[k]);
             }
     }
+    return 0;
 }
 
 // Region -1 is the land of no region.
@@ -111,6 +118,7 @@ CQ_EXPORT(cq_scratch) float* cq_scratch() { return host.scratch; }
 CQ_EXPORT(cq_load_map) int32_t cq_load_map(const uint8_t* data, uint32_t size) {
     if (size == 0) {
         host.map = MakeGridTestMap();
+        host.mapProblem.clear();
         host.standIn = true;
         host.mapLoaded = true;
         return 1;
@@ -121,8 +129,7 @@ CQ_EXPORT(cq_load_map) int32_t cq_load_map(const uint8_t* data, uint32_t size) {
         host.mapLoaded = false;
         return -1;
     }
-    MapRead();
-    return 0;
+    return MapRead();
 }
 // The baked map asset read a small piece a call, so that no call holds the page long: after
 // cq_map_begin (the bytes stay where they are until the last step), each cq_map_step answers 2
@@ -141,8 +148,7 @@ CQ_EXPORT(cq_map_step) int32_t cq_map_step() {
     if (failed) Str(host.mapLoader->Error());
     host.mapLoader.reset();
     if (failed) return -1;
-    MapRead();
-    return 0;
+    return MapRead();
 }
 CQ_EXPORT(cq_error) const char* cq_error() { return host.str.c_str(); }
 
@@ -165,6 +171,10 @@ CQ_EXPORT(cq_prefs_has) int32_t cq_prefs_has(const char* key, uint32_t len) {
 CQ_EXPORT(cq_create)
 int32_t cq_create(uint32_t seedLo, uint32_t seedHi, float width, float height, int32_t touch, int32_t utcOffsetMin) {
     if (!host.mapLoaded || host.game) return 0;
+    if (!host.mapProblem.empty()) {
+        Str(host.mapProblem);
+        return 0;
+    }
     host.clock.utcOffsetMinutes = utcOffsetMin;
     host.prefs.writer = [](const std::string& record) {
         ++host.prefsWrites;
@@ -190,6 +200,8 @@ CQ_EXPORT(cq_frame) void cq_frame(float dt) {
     host.game->Frame(dt);
     if (host.ads.Showing()) host.ads.Tick(dt);
 }
+// Why the map read cannot carry a game (counts, rows, names, caps: content/MapStructure.h), or "".
+CQ_EXPORT(cq_map_problem) const char* cq_map_problem() { return Str(host.mapProblem); }
 CQ_EXPORT(cq_stand_in) int32_t cq_stand_in() { return host.standIn ? 1 : 0; }
 CQ_EXPORT(cq_quit_requested) int32_t cq_quit_requested() { return host.game && host.game->quit.requested ? 1 : 0; }
 // Leaving the page counts as quitting: a game in play is saved, the start-up world never is.
