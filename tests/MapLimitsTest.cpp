@@ -30,7 +30,7 @@ struct Payload {
     Payload& S(int64_t v) { return U((uint64_t(v) << 1) ^ uint64_t(v >> 63)); }
     std::vector<uint8_t> Sealed() const {
         std::vector<uint8_t> out = bytes;
-        std::copy(kMapAssetMagic, kMapAssetMagic + 8, out.begin());
+        std::copy(kMapAssetMagicV1, kMapAssetMagicV1 + 8, out.begin());  // outlines point by point
         const uint32_t size = uint32_t(out.size() - kMapAssetHeaderSize);
         const uint32_t crc = MapAssetCrc32(out.data() + kMapAssetHeaderSize, size);
         for (int i = 0; i < 4; ++i) {

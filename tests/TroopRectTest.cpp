@@ -29,7 +29,7 @@ struct Payload {
     Payload& Square(int64_t x, int64_t y, int64_t d) { return U(4).S(x).S(y).S(d).S(0).S(0).S(d).S(-d).S(0); }
     std::vector<uint8_t> Sealed() const {
         std::vector<uint8_t> out = bytes;
-        std::copy(kMapAssetMagic, kMapAssetMagic + 8, out.begin());
+        std::copy(kMapAssetMagicV1, kMapAssetMagicV1 + 8, out.begin());  // outlines point by point
         const uint32_t size = uint32_t(out.size() - kMapAssetHeaderSize);
         const uint32_t crc = MapAssetCrc32(out.data() + kMapAssetHeaderSize, size);
         for (int i = 0; i < 4; ++i) {

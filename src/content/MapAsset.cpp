@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "content/MapAssetFormat.h"
 #include "content/MapData.h"
@@ -80,12 +81,16 @@ bool ReadCoord(Reader& r, float scale, float& out) {
     return true;
 }
 
-bool ReadOutline(Reader& r, float scale, MapOutline& out) {
-    uint64_t rings;
-    if (!r.Count(rings, r.Left(), 1, "bad ring count")) return false;
-    out.ringStart.clear();
-    out.points.clear();
-    out.ringStart.reserve(size_t(rings) + 1);
+// The arcs of an asset in the arc layout, in quanta, as they are met.
+struct Arcs {
+    std::vector<int64_t> xy{};         // x, y of every arc's points, arc after arc
+    std::vector<size_t> start{0};      // arc k's pairs are [start[k], start[k + 1])
+    uint64_t budget = 0;               // ring points the outlines may still produce
+    std::vector<int64_t> ring{};       // the ring being joined, before its rotation
+};
+
+// Rings point by point (the first layout).
+bool ReadPointRings(Reader& r, float scale, MapOutline& out, uint64_t rings) {
     for (uint64_t k = 0; k < rings; ++k) {
         uint64_t n;
         if (!r.Count(n, r.Left(), 2, "bad point count")) return false;
@@ -103,8 +108,113 @@ bool ReadOutline(Reader& r, float scale, MapOutline& out) {
             out.points.push_back(MapPoint{float(double(x) * scale), float(double(y) * scale)});
         }
     }
+    return true;
+}
+
+// A ring of `fine`'s points, those its bits keep.
+bool ReadThinnedRing(Reader& r, MapOutline& out, Arcs& arcs, const MapOutline& fine) {
+    uint64_t ring, from;
+    if (!r.Varint(ring) || ring + 1 >= fine.ringStart.size() || !r.Varint(from)) return false;
+    const uint32_t a = fine.ringStart[size_t(ring)], n = fine.ringStart[size_t(ring) + 1] - a;
+    if (from >= n || r.Left() < (n + 7) / 8 || n > arcs.budget) return false;
+    arcs.budget -= n;
+    out.ringStart.push_back(uint32_t(out.points.size()));
+    std::string bits;
+    r.Bytes(bits, (n + 7) / 8);
+    for (uint32_t i = 0; i < n; ++i)
+        if ((uint8_t(bits[i / 8]) >> (i % 8)) & 1u) out.points.push_back(fine.points[a + (uint32_t(from) + i) % n]);
+    return out.points.size() - out.ringStart.back() >= 3;
+}
+
+// Rings joined from arcs (layout in MapAssetFormat.h).
+bool ReadArcRings(Reader& r, float scale, MapOutline& out, uint64_t rings, Arcs& arcs, const MapOutline* fine) {
+    for (uint64_t k = 0; k < rings; ++k) {
+        uint64_t pieces, rotation;
+        if (!r.Count(pieces, r.Left(), 1, "bad piece count")) return false;
+        if (pieces == 0) {
+            if (!fine || !ReadThinnedRing(r, out, arcs, *fine)) return r.Fail("bad thinned ring");
+            continue;
+        }
+        if (!r.Varint(rotation)) return false;
+        std::vector<int64_t>& ring = arcs.ring;
+        ring.clear();
+        int64_t x = 0, y = 0, firstX = 0, firstY = 0;
+        for (uint64_t p = 0; p < pieces; ++p) {
+            uint64_t ref;
+            if (!r.Varint(ref)) return false;
+            size_t arc = 0;
+            bool back = false;
+            if (ref == 0) {
+                uint64_t n;
+                if (!r.Count(n, r.Left(), 2, "bad point count")) return false;
+                if (n < 2) return r.Fail("arc with fewer than two points");
+                int64_t ax = x, ay = y;
+                for (uint64_t i = 0; i < n; ++i) {
+                    int64_t dx, dy;
+                    if (!r.Signed(dx) || !r.Signed(dy)) return false;
+                    if (!InRange(dx) || !InRange(dy) || !InRange(ax + dx) || !InRange(ay + dy))
+                        return r.Fail("coordinate out of range");
+                    ax += dx;
+                    ay += dy;
+                    arcs.xy.push_back(ax);
+                    arcs.xy.push_back(ay);
+                }
+                arcs.start.push_back(arcs.xy.size() / 2);
+                arc = arcs.start.size() - 2;
+            } else {
+                arc = size_t((ref - 1) >> 1);
+                back = ((ref - 1) & 1) != 0;
+                if (arc + 1 >= arcs.start.size()) return r.Fail("arc index out of range");
+            }
+            const size_t a = arcs.start[arc], m = arcs.start[arc + 1] - a;
+            auto at = [&](size_t i, int c) { return arcs.xy[2 * (a + (back ? m - 1 - i : i)) + size_t(c)]; };
+            if (p == 0) {
+                firstX = at(0, 0);
+                firstY = at(0, 1);
+            } else if (at(0, 0) != x || at(0, 1) != y) {
+                return r.Fail("arcs of a ring do not join");
+            }
+            // Each ring point costs the budget, so a few bytes naming a long arc again and again
+            // cannot ask for more memory than a real map needs.
+            if (m - 1 > arcs.budget) return r.Fail("outlines far longer than the asset");
+            arcs.budget -= m - 1;
+            for (size_t i = 0; i + 1 < m; ++i) {
+                ring.push_back(at(i, 0));
+                ring.push_back(at(i, 1));
+            }
+            x = at(m - 1, 0);
+            y = at(m - 1, 1);
+        }
+        if (x != firstX || y != firstY) return r.Fail("arcs of a ring do not close");
+        const size_t n = ring.size() / 2;
+        if (n < 3) return r.Fail("ring with fewer than three points");
+        if (rotation >= n) return r.Fail("bad ring rotation");
+        out.ringStart.push_back(uint32_t(out.points.size()));
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (i + size_t(rotation)) % n;
+            out.points.push_back(MapPoint{float(double(ring[2 * j]) * scale), float(double(ring[2 * j + 1]) * scale)});
+        }
+    }
+    return true;
+}
+
+// One outline; `arcs` is null in an asset of the first layout, `fine` the region's high outline
+// when this is its low one in the arc layout.
+bool ReadOutline(Reader& r, float scale, MapOutline& out, Arcs* arcs, const MapOutline* fine = nullptr) {
+    uint64_t rings;
+    if (!r.Count(rings, r.Left(), 1, "bad ring count")) return false;
+    out.ringStart.clear();
+    out.points.clear();
+    out.ringStart.reserve(size_t(rings) + 1);
+    if (!(arcs ? ReadArcRings(r, scale, out, rings, *arcs, fine) : ReadPointRings(r, scale, out, rings))) return false;
     out.ringStart.push_back(uint32_t(out.points.size()));
     return true;
+}
+
+// Both detail levels: low then high, or high then low thinned from it in the arc layout.
+bool ReadOutlines(Reader& r, float scale, MapOutline (&o)[2], Arcs* arcs) {
+    if (!arcs) return ReadOutline(r, scale, o[DetailLow], nullptr) && ReadOutline(r, scale, o[DetailHigh], nullptr);
+    return ReadOutline(r, scale, o[DetailHigh], arcs) && ReadOutline(r, scale, o[DetailLow], arcs, &o[DetailHigh]);
 }
 
 uint32_t ReadU32(const uint8_t* p) {
@@ -112,7 +222,7 @@ uint32_t ReadU32(const uint8_t* p) {
 }
 
 // One region: name, boxes, label, neighbours and both outlines.
-bool ReadRegion(Reader& r, float scale, uint64_t regions, MapRegion& g) {
+bool ReadRegion(Reader& r, float scale, uint64_t regions, MapRegion& g, Arcs* arcs) {
     uint64_t nameLen;
     bool ok = r.Count(nameLen, kMaxNameBytes, 1, "bad region name length") && r.Bytes(g.name, nameLen);
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -135,12 +245,12 @@ bool ReadRegion(Reader& r, float scale, uint64_t regions, MapRegion& g) {
             g.seaLink.push_back(uint8_t(v & 1));
         }
     }
-    return ok && ReadOutline(r, scale, g.outline[DetailLow]) && ReadOutline(r, scale, g.outline[DetailHigh]);
+    return ok && ReadOutlines(r, scale, g.outline, arcs);
 }
 
 // The neutral land and the optional sections after the regions.
-bool ReadTail(Reader& r, float scale, uint64_t regions, MapData& out) {
-    bool ok = ReadOutline(r, scale, out.neutral[DetailLow]) && ReadOutline(r, scale, out.neutral[DetailHigh]);
+bool ReadTail(Reader& r, float scale, uint64_t regions, MapData& out, Arcs* arcs) {
+    bool ok = ReadOutlines(r, scale, out.neutral, arcs);
     while (ok && r.Left() != 0) {
         uint64_t tag = 0;
         ok = r.Varint(tag);
@@ -178,7 +288,10 @@ struct MapAssetLoader::State {
     Phase phase = Phase::Checksum;
     float scale = 1.0f;
     uint64_t regions = 0, next = 0;
+    bool arcLayout = true;
+    Arcs arcs;
     std::string error;
+    Arcs* arcsOrNull() { return arcLayout ? &arcs : nullptr; }
 
     void Fail(std::string message) {
         error = std::move(message);
@@ -195,10 +308,13 @@ MapAssetLoader::MapAssetLoader(const uint8_t* data, size_t size, MapData& out) {
         state_->Fail("map asset: shorter than its header");
         return;
     }
-    if (std::memcmp(data, kMapAssetMagic, sizeof kMapAssetMagic) != 0) {
+    state_->arcLayout = std::memcmp(data, kMapAssetMagic, sizeof kMapAssetMagic) == 0;
+    if (!state_->arcLayout && std::memcmp(data, kMapAssetMagicV1, sizeof kMapAssetMagicV1) != 0) {
         state_->Fail("map asset: not a map asset of this version (bad magic)");
         return;
     }
+    // Far more ring points than a real map's outlines join from its arcs (under one a byte).
+    state_->arcs.budget = uint64_t(size) * 4 + 4096;
     uint32_t payloadSize = ReadU32(data + 8);
     state_->expected = ReadU32(data + 12);
     if (payloadSize != size - kMapAssetHeaderSize) {
@@ -261,13 +377,13 @@ bool MapAssetLoader::Step() {
     case Phase::Regions: {
         bool ok = true;
         for (uint64_t k = 0; ok && k < kRegionsPerStep && s.next < s.regions; ++k, ++s.next)
-            ok = ReadRegion(r, s.scale, s.regions, s.out.regions[size_t(s.next)]);
+            ok = ReadRegion(r, s.scale, s.regions, s.out.regions[size_t(s.next)], s.arcsOrNull());
         if (!ok) s.FailReading();
         else if (s.next == s.regions) s.phase = Phase::Tail;
         break;
     }
     case Phase::Tail:
-        if (ReadTail(r, s.scale, s.regions, s.out)) s.phase = Phase::Done;
+        if (ReadTail(r, s.scale, s.regions, s.out, s.arcsOrNull())) s.phase = Phase::Done;
         else s.FailReading();
         break;
     case Phase::Done:

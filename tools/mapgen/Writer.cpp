@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "content/MapAssetArcs.h"
 #include "content/MapAssetFormat.h"
 #include "mapgen.h"
 
@@ -30,21 +31,20 @@ public:
         Varint(s.size());
         bytes.insert(bytes.end(), s.begin(), s.end());
     }
-    void Outline(const IOutline& o) {
-        Varint(o.size());
-        for (const IRing& r : o) {
-            Varint(r.size());
-            int64_t x = 0, y = 0;
-            for (const IPt& p : r) {
-                Signed(p.x - x);
-                Signed(p.y - y);
-                x = p.x;
-                y = p.y;
-            }
-        }
-    }
+    // Outlines go through `arcs`, which stores each shared border once.
+    void Outline(const conquest::ArcOutline& o, const conquest::ArcOutline* fine = nullptr) { arcs->Write(o, bytes, fine); }
+    conquest::ArcOutlineWriter* arcs = nullptr;
     std::vector<uint8_t> bytes;
 };
+
+conquest::ArcOutline ToArcs(const IOutline& o) {
+    conquest::ArcOutline out;
+    for (const IRing& r : o) {
+        out.emplace_back();
+        for (const IPt& p : r) out.back().push_back(conquest::ArcPoint{p.x, p.y});
+    }
+    return out;
+}
 
 int64_t Q(double units) { return std::llround(units * kQuantum); }
 
@@ -65,7 +65,27 @@ struct Box {
 
 std::vector<uint8_t> WriteAsset(const Partition& part, const Topology& topo, const std::vector<Link>& links,
                                 const std::vector<LabelAnchor>& labels, const std::vector<TroopRect>& troops) {
+    // Every outline in the order written, high before low: the arcs are numbered as they are
+    // first met, and the low rings are thinned from the high ones. Borders are found at high
+    // detail.
+    std::vector<conquest::ArcOutline> outlines;
+    for (int r = 0; r <= kRegionCount; ++r) {
+        const size_t k = r < kRegionCount ? size_t(r) : size_t(kNeutralOwner);
+        outlines.push_back(ToArcs(topo.high[k]));
+        outlines.push_back(ToArcs(topo.low[k]));
+    }
+    std::vector<const conquest::ArcOutline*> high;
+    for (size_t k = 0; k < outlines.size(); k += 2) high.push_back(&outlines[k]);
+    conquest::ArcOutlineWriter arcs(high);
+    size_t nextOutline = 0;
+    auto both = [&](Out& o) {
+        o.Outline(outlines[nextOutline]);
+        o.Outline(outlines[nextOutline + 1], &outlines[nextOutline]);
+        nextOutline += 2;
+    };
+
     Out o;
+    o.arcs = &arcs;
     o.Varint(kQuantum);
     o.Signed(0);
     o.Signed(0);
@@ -104,11 +124,9 @@ std::vector<uint8_t> WriteAsset(const Partition& part, const Topology& topo, con
         std::sort(row.begin(), row.end());
         o.Varint(row.size());
         for (const auto& [other, sea] : row) o.Varint(uint64_t(other) * 2 + (sea ? 1 : 0));
-        o.Outline(topo.low[size_t(r)]);
-        o.Outline(topo.high[size_t(r)]);
+        both(o);
     }
-    o.Outline(topo.low[kNeutralOwner]);
-    o.Outline(topo.high[kNeutralOwner]);
+    both(o);
     o.Varint(conquest::kMapSectionTroopRects);
     o.Varint(kRegionCount);
     for (const TroopRect& t : troops) {

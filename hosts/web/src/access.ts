@@ -208,15 +208,18 @@ export class Access {
     if (details && this.detailsAt) {
       const [px, py] = this.detailsAt;
       const w = details.offsetWidth || 220, h = details.offsetHeight || 120;
-      details.style.setProperty("--px", `${Math.min(window.innerWidth - w - 8, Math.max(8, px + 16))}px`);
-      details.style.setProperty("--py", `${Math.min(window.innerHeight - h - 8, Math.max(8, py - h - 16))}px`);
+      const left = `${Math.min(window.innerWidth - w - 8, Math.max(8, px + 16))}px`;
+      const top = `${Math.min(window.innerHeight - h - 8, Math.max(8, py - h - 16))}px`;
+      if (details.style.getPropertyValue("--px") !== left) details.style.setProperty("--px", left);
+      if (details.style.getPropertyValue("--py") !== top) details.style.setProperty("--py", top);
     }
-    if (this.cursor >= 0 && document.activeElement === this.canvas && this.canvas.matches(":focus-visible")) {
+    // Written only when they change: a write of the same value still costs a style pass a frame.
+    const shown = this.cursor >= 0 && document.activeElement === this.canvas && this.canvas.matches(":focus-visible");
+    if (this.ring.hidden === shown) this.ring.hidden = !shown;
+    if (shown) {
       const [sx, sy] = this.map.labelScreenPoint(this.cursor, this.view());
-      this.ring.hidden = false;
-      this.ring.style.transform = `translate(${sx}px, ${sy}px)`;
-    } else {
-      this.ring.hidden = true;
+      const transform = `translate(${sx}px, ${sy}px)`;
+      if (this.ring.style.transform !== transform) this.ring.style.transform = transform;
     }
   }
 }

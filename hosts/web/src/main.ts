@@ -93,8 +93,8 @@ function seedFromUrl(): number {
 }
 
 async function boot(): Promise<void> {
-  // The loading screen first: the two big downloads start once it is on screen, so they take
-  // nothing from what it needs.
+  // The two big downloads began with the page's first bytes (its preload hints): the fetches
+  // below take them over. The loading screen is painted before the rest of the start-up.
   await afterFirstPaint();
   const touch = window.matchMedia("(pointer: coarse)").matches;
   document.documentElement.classList.toggle("touch", touch);
@@ -183,7 +183,8 @@ async function boot(): Promise<void> {
   const syncAudio = () => {
     if (!audio) return;
     const a = core.f32(x.cq_audio(), 3);
-    audio.volume = Math.max(0, Math.min(1, a[1]));
+    const volume = Math.max(0, Math.min(1, a[1]));
+    if (audio.volume !== volume) audio.volume = volume;
     if (a[0] && input.gestureSeen) {
       if (a[2] !== audioPlays || audio.paused) {
         if (a[2] !== audioPlays) audio.currentTime = 0;
@@ -269,6 +270,7 @@ async function boot(): Promise<void> {
     const ev = core.pairs(events);
     for (let i = 0; i < ev.length; i += 2) map.spriteEvent(ev[i], ev[i + 1] === 1);
   };
+  const storageWarning = $("storage-warning");
   const pump = () => {
     takeChanges();
     reportFlash.sync();
@@ -285,7 +287,8 @@ async function boot(): Promise<void> {
     x.cq_prefs_flush();
     film.keep();
     film.frame();
-    $("storage-warning").hidden = !storage.failing; // shown while saving fails, gone once a save succeeds
+    // Shown while saving fails, gone once a save succeeds; written only when that changes.
+    if (storageWarning.hidden === storage.failing) storageWarning.hidden = !storage.failing;
     syncAudio();
     syncAd();
     quitIfAsked();

@@ -3,8 +3,24 @@
 const CACHE = "conquest-__VERSION__";
 const ASSETS = __ASSETS__;
 
+// Filled from the browser's HTTP cache where the page already has a file (a revalidation, not a
+// second download); the page itself under "./" from the address it was opened at, which is
+// where the HTTP cache holds it.
+async function fill() {
+  const cache = await caches.open(CACHE);
+  const pages = await self.clients.matchAll({ type: "window", includeUncontrolled: true });
+  const page = pages.find((c) => new URL(c.url).pathname === new URL("./", self.location.href).pathname);
+  await Promise.all(
+    ASSETS.map(async (asset) => {
+      const res = await fetch(asset === "./" && page ? page.url : asset, { cache: "no-cache" });
+      if (!res.ok) throw new Error(`${asset}: ${res.status}`);
+      await cache.put(asset, res);
+    }),
+  );
+}
+
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((c) => c.addAll(ASSETS)).then(() => self.skipWaiting()));
+  event.waitUntil(fill().then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {

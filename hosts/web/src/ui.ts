@@ -243,7 +243,7 @@ export class UiMirror {
       this.control.delete(id);
       return;
     }
-    if (bits & CH_ACTIVE) e.hidden = !x.cq_active_self(id);
+    if (bits & CH_ACTIVE && e.hidden !== !x.cq_active_self(id)) e.hidden = !e.hidden;
     const comps = x.cq_components(id);
     if (bits & CH_RECT) {
       const r = core.rect(id);

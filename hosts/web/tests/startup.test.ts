@@ -1,13 +1,13 @@
-// Start-up in steps: the loading screen is painted before the module and the map are fetched,
-// each once; the menu is on screen before the map is read and takes no input until the game is
-// ready.
+// Start-up in steps: the module and the map are asked for by the page's first bytes, each
+// fetched once, while the loading screen paints; the menu is on screen before the map is read and
+// takes no input until the game is ready.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { openGame, useSession } from "./harness";
 
 const s = useSession();
 
-test("the loading screen paints first, each start-up file is fetched once, and the menu shows before the map is read, inert until ready", async () => {
+test("the downloads start with the page, each start-up file is fetched once, and the menu shows before the map is read, inert until ready", async () => {
   const page = await s.newPage({ width: 390, height: 844, touch: true });
   const fetched = new Map<string, number>();
   page.on("request", (r) => {
@@ -41,9 +41,9 @@ test("the loading screen paints first, each start-up file is fetched once, and t
     asked: ["conquest.wasm", "content/world.map"].map((f) => performance.getEntriesByName(new URL(f, location.href).href)[0]?.startTime),
     largest: (window as unknown as { largest: string[] }).largest,
   }));
-  // The loading screen, the world pictured on it, is on screen before the big downloads start,
-  // and nothing later paints larger.
-  for (const t of seen.asked) assert.ok(t !== undefined && seen.firstPaint !== undefined && t >= seen.firstPaint, `${t} >= ${seen.firstPaint}`);
+  // The big downloads are under way before anything is painted (the preload hints), and the
+  // loading screen, the world pictured on it, is the largest paint.
+  for (const t of seen.asked) assert.ok(t !== undefined && seen.firstPaint !== undefined && t <= seen.firstPaint, `${t} <= ${seen.firstPaint}`);
   assert.equal(seen.largest.at(-1), "world-preview");
   assert.deepEqual(seen.menu, { mapRead: false, inert: true });
   assert.equal(seen.inert, false);

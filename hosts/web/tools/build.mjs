@@ -58,7 +58,7 @@ if (fs.existsSync(worldMap)) {
   if (!html.includes(slot)) throw new Error("build: index.html lacks the world picture's place");
   fs.writeFileSync(page, html.replace(slot, `src="${src}" alt="" width="${preview.width}" height="${preview.height}"`));
 } else {
-  fs.writeFileSync(page, fs.readFileSync(page, "utf8").replace(/<img class="world-preview"[^>]*>\n/, ""));
+  fs.writeFileSync(page, fs.readFileSync(page, "utf8").replace(/<img class="world-preview"[^>]*>\n/, "").replace(/<link rel="preload" href="content\/world.map"[^>]*>\n/, ""));
 }
 writeIcons(path.join(dist, "icons"));
 
@@ -98,7 +98,7 @@ fs.writeFileSync(path.join(dist, "sw.js"), sw);
 const testsDir = path.join(web, "tests");
 const testOut = path.join(web, "build/tests");
 fs.rmSync(testOut, { recursive: true, force: true });
-const tests = fs.readdirSync(testsDir).filter((f) => f.endsWith(".test.ts") || f === "bench.ts").map((f) => path.join(testsDir, f));
+const tests = fs.readdirSync(testsDir).filter((f) => f.endsWith(".test.ts") || f === "bench.ts" || f === "slowBench.ts").map((f) => path.join(testsDir, f));
 await esbuild.build({
   entryPoints: tests,
   bundle: true,

@@ -31,18 +31,55 @@ class Reader {
   skip(n) {
     this.p += n;
   }
-  // An outline's rings as arrays of [x, y] in asset quanta.
-  outline() {
+  // An outline's rings as arrays of [x, y] in asset quanta: point by point in the first
+  // layout; joined from arcs, or thinned from `fine` (the same region's high outline), in the
+  // arc layout.
+  outline(arcs, fine) {
     const rings = [];
     for (let k = this.varint(); k > 0; k--) {
       const ring = [];
-      let x = 0, y = 0;
-      for (let n = this.varint(); n > 0; n--) {
-        x += this.signed();
-        y += this.signed();
-        ring.push([x, y]);
+      if (!arcs) {
+        let x = 0, y = 0;
+        for (let n = this.varint(); n > 0; n--) {
+          x += this.signed();
+          y += this.signed();
+          ring.push([x, y]);
+        }
+        rings.push(ring);
+        continue;
       }
-      rings.push(ring);
+      const pieces = this.varint();
+      if (pieces === 0) {
+        const f = fine?.[this.varint()];
+        if (!f) throw new Error("map asset: bad thinned ring");
+        const from = this.varint(), n = f.length;
+        for (let i = 0; i < n; i++) if ((this.b[this.p + (i >> 3)] >> (i & 7)) & 1) ring.push(f[(from + i) % n]);
+        this.p += (n + 7) >> 3;
+        rings.push(ring);
+        continue;
+      }
+      const rotation = this.varint();
+      let x = 0, y = 0;
+      for (let p = 0; p < pieces; p++) {
+        const ref = this.varint();
+        let arc;
+        if (ref === 0) {
+          arc = [];
+          for (let n = this.varint(); n > 0; n--) {
+            x += this.signed();
+            y += this.signed();
+            arc.push([x, y]);
+          }
+          arcs.push(arc);
+        } else {
+          arc = arcs[(ref - 1) >> 1];
+          if (!arc) throw new Error("map asset: arc index out of range");
+          if ((ref - 1) & 1) arc = [...arc].reverse();
+        }
+        ring.push(...arc.slice(0, -1));
+        [x, y] = arc[arc.length - 1];
+      }
+      rings.push([...ring.slice(rotation), ...ring.slice(0, rotation)]);
     }
     return rings;
   }
@@ -50,8 +87,19 @@ class Reader {
 
 // The low-detail land of the world, and its bounds, in asset quanta.
 export function readWorldLand(bytes) {
-  if (String.fromCharCode(...bytes.subarray(0, 7)) !== "CQMAPv1") throw new Error("map asset: not a map");
+  const magic = String.fromCharCode(...bytes.subarray(0, 7));
+  if (magic !== "CQMAPv1" && magic !== "CQMAPv2") throw new Error("map asset: not a map");
+  const arcs = magic === "CQMAPv2" ? [] : null;
   const r = new Reader(bytes);
+  // Both detail levels: low then high, or high then low thinned from it in the arc layout.
+  const low = () => {
+    if (!arcs) {
+      const rings = r.outline(null);
+      r.outline(null);
+      return rings;
+    }
+    return r.outline(arcs, r.outline(arcs));
+  };
   r.varint(); // quantum
   const bounds = [r.signed(), r.signed(), r.signed(), r.signed()];
   for (let n = r.varint(); n > 0; n--) r.signed(), r.signed(), r.varint();
@@ -60,10 +108,9 @@ export function readWorldLand(bytes) {
     r.skip(r.varint()); // name
     for (let i = 0; i < 6; i++) r.signed(); // box, label
     for (let k = r.varint(); k > 0; k--) r.varint();
-    land.push(...r.outline());
-    r.outline(); // high detail
+    land.push(...low());
   }
-  land.push(...r.outline());
+  land.push(...low());
   return { bounds, land };
 }
 
