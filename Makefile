@@ -1,5 +1,5 @@
 # The commands a newcomer runs. See README.md.
-.PHONY: all deps build test test-native wasm play bench map sound soak literal-check fuzz clean
+.PHONY: all deps build test test-native wasm play desktop desktop-bench bench map sound soak literal-check fuzz clean
 
 JOBS ?= $(shell nproc)
 
@@ -28,6 +28,20 @@ play: deps
 	cmake --build build/release -j $(JOBS) --target conquest
 	@if [ -f hosts/web/package.json ]; then $(MAKE) wasm && $(MAKE) -C hosts/web play; \
 	else build/release/conquest new --seed $${SEED:-1}; fi
+
+# The game in a native window (SDL2); ARGS are passed on, e.g. ARGS="--seed 3 --width 1920 --height 1080".
+desktop: deps
+	cmake --preset release >/dev/null
+	cmake --build build/release -j $(JOBS) --target conquest-desktop
+	build/release/conquest-desktop $(ARGS)
+
+# The window's drawing under Xvfb with SDL's software renderer: pan and zoom over the whole world
+# for 10 s at 1920x1080, then Next Turn to its frame.
+BENCH_SECONDS ?= 10
+desktop-bench: deps
+	cmake --preset release >/dev/null
+	cmake --build build/release -j $(JOBS) --target conquest-desktop
+	hosts/desktop/tests/with-xvfb build/release/conquest-desktop --bench $(BENCH_SECONDS) --software --width 1920 --height 1080
 
 bench: deps
 	cmake --preset release >/dev/null
