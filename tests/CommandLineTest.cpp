@@ -156,7 +156,7 @@ TEST(CommandLine, ASymlinkedSaveIsReplacedAtItsTarget) {
     std::remove(target.c_str());
     std::remove(link.c_str());
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-    const std::string script = Temp("save-through-link.txt", "newgame 24\nkey Escape\nframe\n");
+    const std::string script = Temp("save-through-link.txt", "newgame 24\nclick TutorialCanvas/EndTutorialButton\nkey Escape\nframe\n");
     const HostRun run = RunConquest("script \"" + script + "\" --seed 1 --prefs \"" + link + "\" 2>&1");
     ASSERT_EQ(run.code, 0) << run.out;
     struct stat st {};

@@ -16,7 +16,7 @@ const char kKeyHelpText[] =
     "G: Gather\n"
     "S: Stronghold\n"
     "C: Cancel\n"
-    "Escape: menu\n"
+    "Escape: close the panel on top, or the menu\n"
     "Arrows: pan; on the focused map, move its cursor\n"
     "+ and -: zoom\n"
     "H: your nation\n"

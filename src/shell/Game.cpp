@@ -5,6 +5,7 @@
 #include "content/TutorialContent.h"
 #include "info/InfoScript.h"
 #include "shell/FilmScript.h"
+#include "input/Panels.h"
 #include "shell/AudioManager.h"
 #include "shell/ButtonSelect.h"
 #include "shell/KeyCommands.h"
@@ -49,6 +50,7 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
     if (!info->Complete()) info.reset();
     film = std::make_unique<FilmScript>(*game, tree);
     if (!film->Complete()) film.reset();
+    panels = std::make_unique<PanelStack>(tree, input);
     scene.Bind(map);
 }
 
@@ -81,7 +83,8 @@ bool Game::StartStep() {
 
 void Game::Frame(float deltaTime) {
     input.BeginFrame(deltaTime);
-    if (report) report->Update();  // first: the Escape that closes it is not the menu's
+    panels->Update();  // first: the Escape that closes the top panel is not the menu's
+    if (report) report->Update();
     settings->Update();
     game->Update();
     cameraController->Update();

@@ -27,6 +27,7 @@ class Settings;
 class SoundEffects;
 class InfoScript;
 class FilmScript;
+class PanelStack;
 
 // What the host provides.
 struct HostServices {
@@ -89,6 +90,7 @@ public:
     std::unique_ptr<RegionDetails> details;
     std::unique_ptr<InfoScript> info;  // odds, standings, chart and summary, when the content has them
     std::unique_ptr<FilmScript> film;  // the timelapse and watching buttons, when the content has them
+    std::unique_ptr<PanelStack> panels;  // which panel is on top; Escape closes it first
     MapScene scene;  // what the map shows, for every host to draw (scene/MapScene.h)
 
 private:

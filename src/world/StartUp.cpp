@@ -190,6 +190,12 @@ void GameScript::SendMenuCloseButtonClick() {
     SendMenuCloseButton->button->onClick.push_back([this] { CloseSendMenu(); });
 }
 void GameScript::StrongholdButtonClick() { StrongholdButton->button->onClick.push_back([this] { StrongholdClick(); }); }
-void GameScript::CancelButtonClick() { CancelButton->button->onClick.push_back([this] { CancelAttack(); }); }
+// Cancel withdraws the selection whole: a source left in attackInitiator swallowed the next tap on it.
+void GameScript::CancelButtonClick() {
+    CancelButton->button->onClick.push_back([this] {
+        CancelAttack();
+        if (!attackPlanned) attackInitiator = kNoRegion;
+    });
+}
 
 }  // namespace conquest

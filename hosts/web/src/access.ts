@@ -51,6 +51,7 @@ export class Access {
   private hoverRegion = -1;
   private pressTimer = 0;
   private pressAt: [number, number] = [0, 0];
+  private readonly fingers = new Set<number>(); // touches down on the map
   private readonly ring: HTMLElement;
   private readonly live: HTMLElement;
   private detailsAt: [number, number] | null = null;
@@ -91,7 +92,7 @@ export class Access {
     canvas.addEventListener("pointermove", (e) => this.pointerMove(e));
     canvas.addEventListener("pointerleave", () => this.hideDetails());
     canvas.addEventListener("pointerdown", (e) => this.pointerDown(e));
-    for (const type of ["pointerup", "pointercancel"] as const) canvas.addEventListener(type, () => this.pointerUp());
+    for (const type of ["pointerup", "pointercancel"] as const) canvas.addEventListener(type, (e) => this.pointerUp(e));
   }
 
   private key(e: KeyboardEvent): void {
@@ -165,6 +166,10 @@ export class Access {
   private pointerDown(e: PointerEvent): void {
     this.hideDetails();
     if (e.pointerType !== "touch") return;
+    this.fingers.add(e.pointerId);
+    clearTimeout(this.pressTimer);
+    this.pressTimer = 0;
+    if (this.fingers.size > 1) return; // a pinch: the first finger's long press is off too
     this.pressAt = [e.clientX, e.clientY];
     const r = this.regionAt(e.clientX, e.clientY, "touch");
     if (r < 0) return;
@@ -176,7 +181,8 @@ export class Access {
     }, LONG_PRESS_MS);
   }
 
-  private pointerUp(): void {
+  private pointerUp(e: PointerEvent): void {
+    this.fingers.delete(e.pointerId);
     clearTimeout(this.pressTimer);
     this.pressTimer = 0;
   }
@@ -217,7 +223,7 @@ export class Access {
     const shown = this.cursor >= 0 && document.activeElement === this.canvas && this.canvas.matches(":focus-visible");
     if (this.ring.hidden === shown) this.ring.hidden = !shown;
     if (shown) {
-      const [sx, sy] = this.map.labelScreenPoint(this.cursor, this.view());
+      const [sx, sy] = this.map.labelDrawnPoint(this.cursor, this.view());
       const transform = `translate(${sx}px, ${sy}px)`;
       if (this.ring.style.transform !== transform) this.ring.style.transform = transform;
     }

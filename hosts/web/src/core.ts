@@ -44,6 +44,8 @@ export interface CoreExports {
   cq_pointer_enter(id: number): void;
   cq_pointer_exit(id: number): void;
   cq_pointer_down(id: number): void;
+  cq_panel_top(): number; // the panel on top, -1 for none
+  cq_panel_top_modal(): number; // the topmost modal panel, -1 for none
   cq_set_slider(id: number, v: number): void;
   cq_set_toggle(id: number, on: number): void;
   cq_set_dropdown(id: number, v: number): void;

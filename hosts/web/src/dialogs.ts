@@ -1,6 +1,9 @@
 // The tutorial, the game menu, the list of keys and the settings as dialogs: while one shows it
 // takes the keyboard focus, what lies behind it leaves the tab order (inert), and when it closes
-// the focus goes back where it was, or to the map. Checked once a frame against the mirror.
+// the focus goes back where it was, or to the map. Which one is on top is the core's (the last
+// opened); checked once a frame.
+import type { Core } from "./core";
+
 interface Modal {
   path: string;
   label: string;
@@ -23,7 +26,10 @@ export class Dialogs {
   private readonly inerted: HTMLElement[] = [];
   private readonly untabbed: HTMLElement[] = [];
 
-  constructor(private readonly fallback: HTMLElement) {}
+  constructor(
+    private readonly core: Core,
+    private readonly fallback: HTMLElement,
+  ) {}
 
   private el(path: string): HTMLElement | null {
     return document.querySelector<HTMLElement>(`[data-path="${path}"]`);
@@ -34,7 +40,6 @@ export class Dialogs {
   }
 
   frame(): void {
-    let top: Modal | null = null;
     for (const m of MODALS) {
       const e = this.el(m.path);
       if (e && !e.hasAttribute("role")) {
@@ -42,8 +47,11 @@ export class Dialogs {
         e.setAttribute("aria-modal", "true");
         e.setAttribute("aria-label", m.label);
       }
-      if (!top && this.shown(e)) top = m;
     }
+    const id = this.core.x.cq_panel_top_modal();
+    const path = id >= 0 ? this.core.str(this.core.x.cq_path(id)) : "";
+    const found = MODALS.find((m) => m.path === path) ?? null;
+    const top = found && this.shown(this.el(found.path)) ? found : null;
     if (top === this.open) return;
     this.release();
     const wasOpen = this.open !== null;

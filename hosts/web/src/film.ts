@@ -119,6 +119,7 @@ export class Film {
     row.append(go, cancel);
     card.append(label, row);
     box.append(card);
+    box.addEventListener("keydown", (e) => e.stopPropagation()); // not the game's keys
     document.body.append(box);
     input.focus();
     const done = (watch: boolean) => {
@@ -216,6 +217,7 @@ export class Film {
     row.append(copy, share, close);
     card.append(picture, pre, row);
     box.append(card);
+    box.addEventListener("keydown", (e) => e.stopPropagation()); // not the game's keys
     document.body.append(box);
     this.card = box;
   }

@@ -69,6 +69,10 @@ export class MapInput {
     const perPx = (2 * v.size) / v.cssH;
     const wx = v.x + (clientX - r.left - v.cssW / 2) * perPx;
     const wy = v.y - (clientY - r.top - v.cssH / 2) * perPx;
+    // A press on a troop label (or a target's badge) is its region's, by any device: labels
+    // crowd and move, and often lie over a neighbour's outline.
+    const label = this.map.labelAt(clientX - r.left, clientY - r.top);
+    if (label >= 0) return label;
     const reach = pointerType === "touch" ? TOUCH_REACH_PX : pointerType === "pen" ? PEN_REACH_PX : 0;
     return pick(this.map.shapes, wx, wy, reach * perPx, 4 * reach * perPx);
   }

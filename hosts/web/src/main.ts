@@ -174,7 +174,7 @@ async function boot(): Promise<void> {
   if (x.cq_stand_in()) $("stand-in").hidden = false;
   const access = new Access(core, map, canvas, view, (cx, cy, t) => input.regionAt(cx, cy, t), () => input.cancelTap(),
     () => input.gestureSeen, __HAS_THEME__);
-  const dialogs = new Dialogs(canvas);
+  const dialogs = new Dialogs(core, canvas);
 
   // --- sound: starts with the first gesture, follows the core's player (the sound toggle)
   const audio = __HAS_THEME__ ? new Audio("content/audio/theme.ogg") : null;
@@ -360,7 +360,7 @@ async function boot(): Promise<void> {
     flashing: () => map.flashing(),
     loadedPaths: () => map.loadedPathCount(),
     drawnLabels: () => map.drawnLabels(view().dpr),
-    regionPoint: (r: number) => map.labelScreenPoint(r, view()),
+    regionPoint: (r: number) => map.labelDrawnPoint(r, view()),
     regionAt: (cx: number, cy: number, type: string) => input.regionAt(cx, cy, type),
     army: (r: number) => x.cq_region_army(r),
     owner: (r: number) => x.cq_region_owner(r),

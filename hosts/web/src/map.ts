@@ -9,7 +9,7 @@ import { copyCell, LabelAtlas, labelFont, type Cell } from "./labelAtlas";
 import { LabelPriority, MIN_LABEL_PX } from "./labels";
 import { layerSource, PageLayers, type Init, type Layer, type LayerSource } from "./layer";
 import { ringsPath, SEA, type LayerPlace, type LayerTables } from "./layerDraw";
-import { MARK_TARGET, drawBadge, drawFrameMarks, layerMarksDiffer } from "./marks";
+import { BADGE_SPAN, MARK_TARGET, drawBadge, drawFrameMarks, layerMarksDiffer } from "./marks";
 import { runAll } from "./slices";
 
 const LAYER_MARGIN = 1.6; // the layer bitmap's size against the screen's
@@ -70,7 +70,7 @@ export class MapView {
   private readonly grid = new Map<number, number[]>(); // screen cell -> indices into placed
   private placedCount = 0;
   private readonly drawnLabel: Int32Array; // region of each box in placed
-  private readonly toDraw: { img: Cell | null; sx: number; sy: number; w: number; h: number; step: number; scale: number; top: number }[]; // and how it is drawn
+  private readonly toDraw: { img: Cell | null; sx: number; sy: number; w: number; h: number; step: number; scale: number; top: number; left: number }[]; // and how it is drawn
   private readonly hiddenLabel: Int32Array; // regions whose label crowding hid this frame
   private readonly hiddenBox: Float32Array; // and where those labels would have been
   private hiddenCount = 0;
@@ -151,7 +151,7 @@ export class MapView {
     this.placed = new Float32Array(4 * n);
     this.drawnLabel = new Int32Array(n);
     this.memo = Array.from({ length: n }, () => ({ cell: null, text: "", color: "", step: 0, dpr: 0, gen: -1 }));
-    this.toDraw = Array.from({ length: n }, () => ({ img: null, sx: 0, sy: 0, w: 0, h: 0, step: 0, scale: 0, top: 0 }));
+    this.toDraw = Array.from({ length: n }, () => ({ img: null, sx: 0, sy: 0, w: 0, h: 0, step: 0, scale: 0, top: 0, left: 0 }));
     this.hiddenLabel = new Int32Array(n);
     this.hiddenBox = new Float32Array(4 * n);
     const b = core.f32(x.cq_map_bounds(), 4);
@@ -671,7 +671,9 @@ export class MapView {
       const w = img.w * scale, h = img.h * scale;
       // The box the glyphs and half their outline take; outlines may touch.
       const inset = Math.ceil(step * v.dpr * 0.3) * scale * 0.5;
-      const x0 = sx - w / 2 + inset, y0 = sy - h / 2 + inset, x1 = sx + w / 2 - inset, y1 = sy + h / 2 - inset;
+      // A target's badge sits on its own label's row, to its left, inside the box the label takes.
+      const badge = this.marks[r] & MARK_TARGET ? BADGE_SPAN * v.dpr : 0;
+      const x0 = sx - w / 2 + inset - badge, y0 = sy - h / 2 + inset, x1 = sx + w / 2 - inset, y1 = sy + h / 2 - inset;
       const dy = this.place(r, x0, y0, x1, y1, always[r] === 1);
       if (Number.isNaN(dy)) {
         const hb = this.hiddenBox, j = 4 * this.hiddenCount;
@@ -691,6 +693,7 @@ export class MapView {
       d.step = step;
       d.scale = scale;
       d.top = y0 + dy;
+      d.left = x0;
       this.ahead.drawn(r, text, step, v.dpr, this.labelColor[r]);
     }
     // Pictures missing are drawn into the atlas first, all of them, so that the atlas is read
@@ -709,7 +712,7 @@ export class MapView {
       if (d.img) copyCell(ctx, d.img, d.sx - d.w / 2, d.sy - d.h / 2, d.w, d.h);
       else this.drawLabelText(ctx, this.labelText[r], this.labelColor[r], d.step, v.dpr, d.sx, d.sy, d.scale);
       const target = this.marks[r] & MARK_TARGET;
-      if (target) drawBadge(ctx, target, d.sx, d.top, v.dpr);
+      if (target) drawBadge(ctx, target, d.left + BADGE_SPAN * v.dpr * 0.5, d.sy, v.dpr);
     }
     return true;
   }
@@ -805,6 +808,24 @@ export class MapView {
     return false;
   }
 
+  // The region whose troop label (with its badge) was drawn under (x, y), CSS pixels of the canvas,
+  // or -1: a press on a label is a press on its region, wherever its outline lies.
+  // Where labels a region must show overlap, the one whose text's middle is nearest wins.
+  labelAt(x: number, y: number): number {
+    const p = this.placed, px = x * this.drawDpr, py = y * this.drawDpr;
+    let best = -1, bestD = Infinity;
+    for (let i = 0; i < this.placedCount; i++) {
+      if (px < p[4 * i] || px > p[4 * i + 2] || py < p[4 * i + 1] || py > p[4 * i + 3]) continue;
+      const r = this.drawnLabel[i], badge = this.marks[r] & MARK_TARGET ? BADGE_SPAN * this.drawDpr : 0;
+      const d = Math.hypot(px - (p[4 * i] + badge + p[4 * i + 2]) / 2, py - (p[4 * i + 1] + p[4 * i + 3]) / 2);
+      if (d < bestD) {
+        best = this.drawnLabel[i];
+        bestD = d;
+      }
+    }
+    return best;
+  }
+
   // The troop labels of the last drawn frame in CSS pixels, for tests: the drawn ones in drawing
   // order, and those crowding hid.
   drawnLabels(cssDpr: number): { drawn: LabelBox[]; hidden: LabelBox[] } {
@@ -868,6 +889,18 @@ export class MapView {
   }
 
   // Where a region's troop label sits on screen (CSS pixels from the top-left): for tests.
+  // Where region r's troop label was drawn last (the middle of its text), CSS pixels, or its
+  // anchor when it was not drawn: the point a press on r hits.
+  labelDrawnPoint(r: number, v: View): [number, number] {
+    const p = this.placed;
+    for (let i = 0; i < this.placedCount; i++)
+      if (this.drawnLabel[i] === r) {
+        const badge = this.marks[r] & MARK_TARGET ? BADGE_SPAN * this.drawDpr : 0;
+        return [(p[4 * i] + badge + p[4 * i + 2]) / 2 / this.drawDpr, (p[4 * i + 1] + p[4 * i + 3]) / 2 / this.drawDpr];
+      }
+    return this.labelScreenPoint(r, v);
+  }
+
   labelScreenPoint(r: number, v: View): [number, number] {
     const k = v.cssH / (2 * v.size);
     return [(this.shapes[r].labelX - v.x) * k + v.cssW / 2, v.cssH / 2 - (this.shapes[r].labelY - v.y) * k];

@@ -191,12 +191,14 @@ export function drawFrameMarks(
   return any;
 }
 
-// A round badge over a target's troop label with what a tap there does: an arrow (move), a
-// plus (gift), a cross (attack). Screen space in device pixels: (x, top) is the middle of the
-// label's top edge.
-export function drawBadge(ctx: Ctx2D, kind: number, x: number, top: number, dpr: number): void {
+// CSS pixels a badge takes beside its label.
+export const BADGE_SPAN = 20;
+
+// A round badge beside a target's troop label, on its row, with what a tap there does: an arrow
+// (move), a plus (gift), a cross (attack). Above the label it sat on the label of the region
+// above. Screen space in device pixels: (x, cy) is its centre.
+export function drawBadge(ctx: Ctx2D, kind: number, x: number, cy: number, dpr: number): void {
   const rad = 9 * dpr;
-  const cy = top - rad - dpr;
   ctx.beginPath();
   ctx.arc(x, cy, rad, 0, Math.PI * 2);
   ctx.fillStyle = TARGET_COLOR[kind] ?? "#fff";

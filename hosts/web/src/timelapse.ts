@@ -311,7 +311,10 @@ export class Timelapse {
     else if (e.key === " ") this.play(!this.playing);
     else if (e.key === "ArrowLeft") this.jump(this.turn - 1);
     else if (e.key === "ArrowRight") this.jump(this.turn + 1);
-    else return;
+    else {
+      e.stopPropagation(); // no key reaches the game behind the timelapse
+      return;
+    }
     e.preventDefault();
     e.stopPropagation();
   };

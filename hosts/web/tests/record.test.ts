@@ -25,10 +25,12 @@ test("the module hands over whole records that read back the same; any damage is
   assert.equal(x.cq_create(7, 0, 1280, 800, 0, 0), 1);
   x.cq_start();
   for (let i = 0; i < 5; i++) x.cq_frame(1 / 60);
-  x.cq_key_escape(); // the menu's Escape with no game yet does nothing harmful; the tutorial may write
+  // Escape closes the panel on top, the tutorial over the opening menu, which writes its flag; the
+  // menu under it stays, with no game yet.
+  x.cq_key_escape();
   x.cq_frame(1 / 60);
-  const end = writer.core.find("TutorialCanvas/EndTutorialButton");
-  assert.equal(x.cq_click(end), 1);
+  assert.equal(x.cq_active(writer.core.find("TutorialCanvas")), 0, "Escape ended the tutorial");
+  assert.equal(x.cq_menu_open(), 1);
   assert.equal(x.cq_prefs_flush(), 1);
   assert.ok(writer.stored.length >= 1, "a write reached the page");
   const record = writer.stored[writer.stored.length - 1];

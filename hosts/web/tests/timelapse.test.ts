@@ -182,6 +182,8 @@ test("30 turns played back: turn 0 is a fresh New Game, 30 is now, 60 turns a se
   await page.getByRole("spinbutton", { name: "From turn" }).fill("5");
   await page.getByRole("button", { name: "Cancel" }).click();
 
+  // The game's keys do not reach the game behind it (N would end a turn).
+  await page.keyboard.press("n");
   await page.getByRole("button", { name: "Close the timelapse" }).click();
   assert.equal(await page.locator("#timelapse").count(), 0);
   await page.evaluate(() => window.conquest!.pause(true));

@@ -13,6 +13,7 @@
 #include "drive/Script.h"
 #include "drive/Sim.h"
 #include "drive/TurnTiming.h"
+#include "input/Panels.h"
 #include "platform/RecordPreferences.h"
 #include "shell/DemoAds.h"
 #include "shell/Game.h"
@@ -309,6 +310,19 @@ CQ_EXPORT(cq_set_toggle) void cq_set_toggle(int32_t id, int32_t on) {
 CQ_EXPORT(cq_set_dropdown) void cq_set_dropdown(int32_t id, int32_t v) {
     if (DisplayObject* o = Obj(id); o && o->dropdown && v >= 0 && size_t(v) < o->dropdown->options.size())
         o->SetDropdownValue(v);
+}
+
+// The panel on top (-1 for none), and the topmost modal one: the page gives it the focus and
+// makes what lies under it inert.
+CQ_EXPORT(cq_panel_top) int32_t cq_panel_top() {
+    if (!host.game) return -1;
+    host.game->panels->Refresh();
+    return host.game->panels->Top();
+}
+CQ_EXPORT(cq_panel_top_modal) int32_t cq_panel_top_modal() {
+    if (!host.game) return -1;
+    host.game->panels->Refresh();
+    return host.game->panels->TopModalPanel();
 }
 
 // ---------------------------------------------------------------- the display tree
