@@ -66,6 +66,7 @@ bool MapSource::Refresh(MapPicture& pic, MapRaster& raster, const MapView& view,
     changed |= flashing || flashing_;  // the frame after the glow ends is drawn without it
     flashing_ = flashing;
     pic.still = scene.reducedMotion;
+    pic.colourBlind = scene.colourBlind;
     pic.labelScale = scene.labelScale;
     pic.seconds = seconds;
     bool targets = false;

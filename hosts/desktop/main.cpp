@@ -163,8 +163,9 @@ double Percentile(std::vector<double> v, double p) {
 
 double Seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
-// Pans and zooms over the whole world for `bench` seconds, every frame drawn, then plays turns
-// and times each from the Next Turn press to the frame that shows it.
+// Pans and zooms over the whole world for `bench` seconds, the game's frame run and the picture
+// drawn each time, then plays turns and times each from the Next Turn press to the frame that
+// shows it.
 int RunBench(const Options& o, const MapData& map) {
     MemoryPreferenceStore prefs;
     ScriptSession session(map, prefs, uint64_t(o.seed < 0 ? 1 : o.seed));
@@ -191,9 +192,13 @@ int RunBench(const Options& o, const MapData& map) {
         // A slow figure of eight over the world, zooming from the whole map to a few nations.
         const double t = (prev - t0) / o.bench * 6.2831853;
         Camera& cam = game.mainCamera;
-        cam.orthographicSize = float(halfH * (0.55 + 0.45 * std::cos(2 * t)));
+        // From the whole map down to the closest zoom the game allows (1000).
+        const double closest = std::min(1.0, 1000.0 / halfH);
+        cam.orthographicSize = float(halfH * ((1 + closest) / 2 + (1 - closest) / 2 * std::cos(2 * t)));
         cam.position.x = float(cx + std::sin(t) * map.boundsWidth * 0.35);
         cam.position.y = float(cy + std::sin(2 * t) * halfH * 0.4);
+        // The game's frame too, so the detailed outlines come and go as the zoom crosses over.
+        runner.RunLine("frame", error);
         host.PumpEvents(false);
         host.Draw(true);
         const double now = Seconds();

@@ -6,8 +6,10 @@ namespace conquest {
 
 MapMesh::MapMesh(const MapData& m) : map(m) {
     for (auto& s : shapes_) s.resize(m.regions.size());
-    for (size_t r = 0; r < m.regions.size(); ++r) Triangles(int32_t(r), DetailLow);
-    NeutralTriangles(DetailLow);
+    for (MapDetail d : {DetailLow, DetailHigh}) {
+        for (size_t r = 0; r < m.regions.size(); ++r) Triangles(int32_t(r), d);
+        NeutralTriangles(d);
+    }
 }
 
 const std::vector<uint32_t>& MapMesh::Built(Shape& s, const MapOutline& o) {

@@ -1,6 +1,6 @@
 // The map's region shapes as triangles, for hosts that draw them natively: each region's outline
-// at each detail level triangulated once (the light outlines at construction, a detailed one the
-// first time it is asked for), indices into the outline's own points, so the points need no copy.
+// at both detail levels triangulated once, at construction (about 50 ms for the world map), as
+// indices into the outline's own points, so the points need no copy.
 #pragma once
 
 #include <cstdint>

@@ -128,6 +128,41 @@ TEST(DesktopSaves, TheWindowAndTheCommandLineShareTheFileStore) {
     std::system((std::string("rm -rf ") + dir).c_str());
 }
 
+// The map rasteriser on a surface, no window: what a film or a test renders off screen.
+TEST(MapRasterOffScreen, DrawsRegionsInTheirPaletteColourAndARecolourIsOneWrite) {
+    ASSERT_EQ(TTF_Init(), 0);
+    MapData map;
+    std::string error;
+    ASSERT_EQ(LoadCheckedMap(map, error), 0) << error;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(surface);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    {
+        MapMesh mesh(map);
+        MapRaster raster(mesh, kFont);
+        MapPicture picture;
+        picture.Resize(map.regions.size());
+        const auto pixelAt = [&](int32_t r) {
+            const MapRegion& g = map.regions[size_t(r)];
+            raster.Draw(renderer, picture, MapView{g.labelX, g.labelY, 600, 320, 180, 1});
+            SDL_RenderFlush(renderer);
+            const Uint32 p = static_cast<const Uint32*>(surface->pixels)[90 * surface->pitch / 4 + 160];
+            return p & 0xFFFFFFu;
+        };
+        for (int32_t r : {0, 123, 400, 831}) {
+            raster.SetColour(r, Tint{1, 0, 1, 1});
+            EXPECT_EQ(pixelAt(r), 0xFF00FFu) << "region " << r;
+            raster.SetColour(r, Tint{0, 1, 0, 1});
+            EXPECT_EQ(pixelAt(r), 0x00FF00u) << "region " << r;
+        }
+        EXPECT_GT(raster.LastStats().triangles, 0);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    TTF_Quit();
+}
+
 // One game in a window of this process, with events pushed as SDL would deliver them.
 class Window : public ::testing::Test {
 protected:
@@ -192,6 +227,18 @@ protected:
         Push(SDL_MOUSEBUTTONUP, x, y);
         Step();
     }
+    void FingerAt(float x, float y) {  // a tap of one finger
+        for (Uint32 type : {Uint32(SDL_FINGERDOWN), Uint32(SDL_FINGERUP)}) {
+            SDL_Event e{};
+            e.type = type;
+            e.tfinger.touchId = 1;
+            e.tfinger.fingerId = 7;
+            e.tfinger.x = x / float(host->PixelWidth() / host->Dpr());
+            e.tfinger.y = y / float(host->PixelHeight() / host->Dpr());
+            SDL_PushEvent(&e);
+        }
+        Step();
+    }
     SDL_FPoint Centre(const char* path) {
         DisplayObject& o = session->game->tree[session->game->tree.Find(path)];
         const SDL_FRect r = host->Ui().RectOf(o);
@@ -239,27 +286,40 @@ TEST_F(Window, KeysReachTheGame) {
     EXPECT_NE(Print("text InputCanvas/TurnText"), before);
 }
 
-TEST_F(Window, AClickOnOwnRegionSelectsItAndTheMapMarksItsTargets) {
-    // Centre the camera on one of the player's regions, then click its label.
+// A click (mouse) or a tap (finger) on one of the player's regions selects it, the map marks
+// its targets, and the window's Cancel button withdraws it.
+class WindowSelect : public Window, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WindowSelect, OwnRegionSelectedAndItsTargetsMarked) {
+    const bool finger = GetParam();
     const std::string me = Value(Print("MyColorIndex"));
     int32_t mine = -1;
     for (int32_t r = 0; r < g().RegN && mine < 0; ++r)
         if (Value(Print("owner " + std::to_string(r))) == me) mine = r;
     ASSERT_GE(mine, 0);
+    Line("frames 200");  // the camera's glide to the new nation is over
     Camera& cam = session->game->mainCamera;
     cam.position.x = map.regions[size_t(mine)].labelX;
     cam.position.y = map.regions[size_t(mine)].labelY;
-    cam.orthographicSize = 1200;
+    cam.orthographicSize = 1500;
     host->Draw(true);
     const SDL_FPoint p = host->RegionPoint(mine);
-    ClickAt(p.x, p.y);
+    if (finger) FingerAt(p.x, p.y);
+    else ClickAt(p.x, p.y);
     Step();
     const std::vector<uint8_t>& marks = host->Picture().marks;
     EXPECT_TRUE(marks[size_t(mine)] & kMarkSource);
     bool target = false;
     for (uint8_t m : marks) target |= (m & (kMarkTargetMove | kMarkTargetGift | kMarkTargetAttack)) != 0;
     EXPECT_TRUE(target);
+    const SDL_FPoint cancel = Centre("InputCanvas/CancelButton");
+    if (finger) FingerAt(cancel.x, cancel.y);
+    else ClickAt(cancel.x, cancel.y);
+    EXPECT_FALSE(host->Picture().marks[size_t(mine)] & kMarkSource);
 }
+
+INSTANTIATE_TEST_SUITE_P(MouseAndFinger, WindowSelect, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Finger" : "Mouse"; });
 
 TEST_F(Window, TheWheelZoomsAndTheWindowSizeIsTheCoreScreen) {
     Line("frames 200");  // the camera's glide to the new nation is over

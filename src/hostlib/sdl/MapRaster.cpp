@@ -15,7 +15,11 @@ constexpr SDL_Color kSeaLink{235, 245, 255, 102};
 constexpr SDL_Color kBorder{10, 16, 24, 140};
 constexpr SDL_Color kOwn{255, 255, 255, 230};
 constexpr SDL_Color kSource{255, 255, 255, 255};
-constexpr SDL_Color kAlly{210, 235, 255, 210};
+constexpr SDL_Color kAlly{230, 240, 255, 110};
+constexpr SDL_Color kAllyBold{255, 255, 255, 190};
+constexpr SDL_Color kEmpireHatch{60, 0, 0, 120};
+constexpr SDL_Color kOwnDots{255, 255, 255, 170};
+constexpr SDL_Color kDark{15, 18, 24, 170};
 constexpr SDL_Color kEmpire{110, 16, 16, 230};
 constexpr SDL_Color kMove{0, 220, 255, 255};
 constexpr SDL_Color kGift{255, 200, 40, 255};
@@ -113,6 +117,51 @@ void MapRaster::Dashed(const MapPoint* p, uint32_t n, bool closed, float width, 
             t = end;
         }
         along += len;
+    }
+}
+
+void MapRaster::Segment(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color c) {
+    const float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-3f) return;
+    const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
+    const int base = int(vertices_.size());
+    vertices_.push_back({{a.x + nx, a.y + ny}, c, {0, 0}});
+    vertices_.push_back({{a.x - nx, a.y - ny}, c, {0, 0}});
+    vertices_.push_back({{b.x - nx, b.y - ny}, c, {0, 0}});
+    vertices_.push_back({{b.x + nx, b.y + ny}, c, {0, 0}});
+    for (int j : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + j);
+}
+
+void MapRaster::Hatch(int32_t r, MapDetail d, float degrees, float spacing, float width, float dot, SDL_Color c) {
+    const MapOutline& o = map_.regions[size_t(r)].outline[d];
+    const float a = degrees * 3.14159265f / 180, tx = std::cos(a), ty = std::sin(a), nx = -ty, ny = tx;
+    // Each point as (along the lines, across them).
+    hatchPoints_.clear();
+    float lo = 1e30f, hi = -1e30f;
+    for (const MapPoint& p : o.points) {
+        const SDL_FPoint s = Screen(p.x, p.y);
+        const SDL_FPoint q{s.x * tx + s.y * ty, s.x * nx + s.y * ny};
+        lo = std::min(lo, q.y), hi = std::max(hi, q.y);
+        hatchPoints_.push_back(q);
+    }
+    if (hi - lo < 1 || (hi - lo) / spacing > 2000) return;
+    for (float v = std::ceil(lo / spacing) * spacing; v < hi; v += spacing) {
+        crossings_.clear();
+        for (size_t k = 0; k + 1 < o.ringStart.size(); ++k)
+            for (uint32_t i = o.ringStart[k], j = o.ringStart[k + 1] - 1; i < o.ringStart[k + 1]; j = i++) {
+                const SDL_FPoint p = hatchPoints_[i], q = hatchPoints_[j];
+                if ((p.y > v) != (q.y > v)) crossings_.push_back(p.x + (q.x - p.x) * (v - p.y) / (q.y - p.y));
+            }
+        std::sort(crossings_.begin(), crossings_.end());
+        for (size_t k = 0; k + 1 < crossings_.size(); k += 2) {
+            float u0 = crossings_[k], u1 = crossings_[k + 1];
+            const float step = dot > 0 ? dot * 3 : u1 - u0;
+            if (dot > 0) u0 = std::ceil(u0 / step) * step;  // dots on the screen's grid too
+            for (float u = u0; u < u1; u += step) {
+                const float e = std::min(u1, u + (dot > 0 ? dot : step));
+                Segment({u * tx + v * nx, u * ty + v * ny}, {e * tx + v * nx, e * ty + v * ny}, width, c);
+            }
+        }
     }
 }
 
@@ -357,12 +406,20 @@ void MapRaster::Draw(SDL_Renderer* renderer, const MapPicture& pic, const MapVie
                 Dashed(o.points.data() + o.ringStart[k], o.ringStart[k + 1] - o.ringStart[k], true, 2 * dpr, 7 * dpr,
                        5 * dpr, phase, TargetColour(m));
         }
-        if (m & kMarkEmpire) Outline(r, d, 2 * dpr, kEmpire);
-        if (m & kMarkAlly) {
-            const MapOutline& o = map_.regions[size_t(r)].outline[d];
-            for (size_t k = 0; k + 1 < o.ringStart.size(); ++k)
-                Dashed(o.points.data() + o.ringStart[k], o.ringStart[k + 1] - o.ringStart[k], true, 1.5f * dpr, 6 * dpr,
-                       4 * dpr, 0, kAlly);
+        // The empire cross-hatched, allies striped; with colour-blind patterns also the player's
+        // land dotted, allies boldly striped, a gift dotted and an attack darkly cross-hatched.
+        const bool cb = pic.colourBlind;
+        if (m & kMarkEmpire) {
+            Hatch(r, d, 45, 10 * dpr, 1.2f * dpr, 0, kEmpireHatch);
+            Hatch(r, d, -45, 10 * dpr, 1.2f * dpr, 0, kEmpireHatch);
+            Outline(r, d, 2 * dpr, kEmpire);
+        }
+        if (m & kMarkAlly) Hatch(r, d, 45, (cb ? 8 : 9) * dpr, (cb ? 3 : 1.5f) * dpr, 0, cb ? kAllyBold : kAlly);
+        if (cb && (m & kMarkOwn)) Hatch(r, d, 0, 7 * dpr, 2 * dpr, 2 * dpr, kOwnDots);
+        if (cb && (m & kMarkTargetGift)) Hatch(r, d, 0, 6 * dpr, 2.5f * dpr, 2.5f * dpr, kDark);
+        if (cb && (m & kMarkTargetAttack)) {
+            Hatch(r, d, 45, 7 * dpr, 1.6f * dpr, 0, kDark);
+            Hatch(r, d, -45, 7 * dpr, 1.6f * dpr, 0, kDark);
         }
         if (m & kMarkOwn) Outline(r, d, 1.6f * dpr, kOwn);
         if (m & kMarkSource) Outline(r, d, 3 * dpr, kSource);

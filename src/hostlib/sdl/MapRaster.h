@@ -58,6 +58,7 @@ struct MapPicture {
     float flashGlow = 0;         // 0..1
     float labelScale = 1;        // the player's label size (the layout applied it)
     bool still = false;          // reduced motion: outlines stand still
+    bool colourBlind = false;    // the marks get patterns of their own, not hue alone
     double seconds = 0;          // time, for the moving target outlines
 
     void Resize(size_t regions);
@@ -102,6 +103,10 @@ private:
     void Polyline(const MapPoint* p, uint32_t n, bool closed, float width, SDL_Color c);
     void Dashed(const MapPoint* p, uint32_t n, bool closed, float width, float on, float off, float phase, SDL_Color c);
     void Outline(int32_t r, MapDetail d, float width, SDL_Color c);
+    // Parallel lines across region r at `degrees` (0: across the screen), `spacing` pixels apart
+    // on the screen's grid so neighbouring regions' lines meet; dotted where `dot` > 0.
+    void Hatch(int32_t r, MapDetail d, float degrees, float spacing, float width, float dot, SDL_Color c);
+    void Segment(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color c);
     void DrawLabels(SDL_Renderer* renderer, const MapPicture& picture);
     void DrawTower(float x, float y, float size);
     Label* LabelPicture(SDL_Renderer* renderer, const std::string& text, Tint colour, int step);
@@ -127,6 +132,8 @@ private:
     std::vector<int> indices_;
     std::vector<int32_t> order_;
     std::vector<SDL_FPoint> lineScratch_;
+    std::vector<SDL_FPoint> hatchPoints_;  // a region's outline turned to the hatch's frame
+    std::vector<float> crossings_;
     std::vector<MapPoint> routeScratch_;
     MapView view_;
     float k_ = 1, ox_ = 0, oy_ = 0;
