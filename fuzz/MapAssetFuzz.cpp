@@ -23,6 +23,7 @@
 #include "content/MapAssetFormat.h"
 #include "content/MapCheck.h"
 #include "content/MapData.h"
+#include "content/MapStructure.h"
 #include "world/Troops.h"
 
 using namespace conquest;
@@ -71,12 +72,20 @@ void Play(const MapData& map, uint32_t seed) {
     CHECK(found == towers);
 }
 
-// Edited maps need not be well formed: the checks must catch whatever the reader would not.
+// Edited maps need not be well formed: the checks must catch whatever the reader would not. The
+// structure check runs on every map; the whole map checks (seconds on a full map under the
+// sanitizers) on a map that has the structure only for one input in 32, so that a minute of
+// fuzzing tries thousands of inputs, most of them small.
 void CheckEdited(const MapData& map, uint32_t seed) {
+    std::string structureError;
+    const bool structured = CheckMapStructure(map, structureError);
+    CHECK(structured == structureError.empty());
+    if (structured && seed % 32 != 0) return;
     std::string summary;
     std::vector<std::string> problems;
     const bool ok = CheckMap(map, summary, problems);
     CHECK(ok == problems.empty());
+    CHECK(structured || !ok);
     if (ok) Play(map, seed);
 }
 

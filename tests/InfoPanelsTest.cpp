@@ -2,11 +2,16 @@
 // that show them: odds in the dispatch panel, the turn counter, the empire line, the summary.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "PlayWorld.h"
 #include "drive/Script.h"
 #include "info/GameRecord.h"
 #include "info/InfoScript.h"
+#include "info/Odds.h"
 #include "info/Standings.h"
+#include "world/Troops.h"
 
 namespace conquest {
 namespace {
@@ -61,6 +66,37 @@ TEST(GameRecord, SavesUnderItsOwnKeysAndAnOldSaveLoadsWithDefaults) {
     LoadRecord(back, old);
     EXPECT_EQ(back.turn, 0);
     EXPECT_TRUE(back.history.empty());
+}
+
+// A loaded record at the integer limits: the turn count, the sampling interval and a sample's turn
+// neither wrap nor break the chart.
+TEST(GameRecord, CountsAtTheirLimitsNeitherWrapNorBreakTheChart) {
+    PlayWorld w;
+    GameScript& g = w.g();
+    g.SaveGame();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const int32_t count = int32_t(GameRecord::kMaxSamples) - 1;
+    w.prefs.SetInt("TurnNumber", kMax);
+    w.prefs.SetInt("HistoryStride", 1 << 30);
+    w.prefs.SetInt("HistoryCount", count);
+    for (int32_t i = 0; i < count; ++i) {
+        w.prefs.SetInt("HistoryTurn" + std::to_string(i), kMax - count + 1 + i);
+        for (int32_t k = 0; k < 54; ++k) w.prefs.SetInt("HistoryRegions" + std::to_string(i * 54 + k), 5 | 5 << 10 | 5 << 20);
+    }
+    ASSERT_TRUE(g.LoadGame());
+    ASSERT_EQ(g.record.turn, kMax);
+    ASSERT_EQ(g.record.history.size(), size_t(count));
+    g.escapeMenuOpen = false;
+    g.NextTurn();
+    EXPECT_EQ(g.record.turn, kMax) << "the count stops at its limit";
+    g.record.AddSample(g.record.history.back());  // full: thinned, the interval doubled
+    EXPECT_EQ(g.record.stride, 1 << 30) << "the interval stops short of wrapping";
+
+    w.Click(w.tree().Get(w.tree().Find("InputCanvas/StandingsButton")));
+    w.game->Frame(0.016f);
+    const DisplayObject& you = w.tree()[w.tree().Find("InputCanvas/StandingsPanel/Chart/Line0")];
+    ASSERT_FALSE(you.polyline->points.empty());
+    for (const Vec3& p : you.polyline->points) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p.x << ", " << p.y;
 }
 
 TEST(InfoPanels, TurnsAreCountedSavedAndResetByANewGame) {
@@ -179,6 +215,21 @@ TEST(InfoPanels, TheSummaryShowsOnTheEndOfGameMenu) {
     g.StartNewGame();
     w.game->Frame(0.016f);
     EXPECT_FALSE(ActiveAt(w, "InputCanvas/GameSummary"));
+}
+
+// No region holds more than the troop cap, so the odds never ask for more.
+TEST(InfoPanels, OddsNeverAskForMoreThanARegionHolds) {
+    PlayWorld w;
+    GameScript& g = w.g();
+    g.RegArmy[8] = kTroopCap;
+    g.RegArmy[9] = kTroopCap;
+    w.Tap(8);
+    w.Tap(9);
+    ASSERT_TRUE(g.troopsMenuOpen);
+    const DispatchOdds d = OddsForDispatch(g, kTroopCap, true);
+    ASSERT_TRUE(d.battle);
+    EXPECT_TRUE(d.evenTroops == -1 || d.evenTroops <= kTroopCap) << d.evenTroops;
+    EXPECT_TRUE(d.ninetyTroops == -1 || d.ninetyTroops <= kTroopCap) << d.ninetyTroops;
 }
 
 TEST(InfoPanels, ScriptsPrintTheOddsAndTheStandings) {

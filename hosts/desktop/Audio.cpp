@@ -71,6 +71,13 @@ DesktopAudio::DesktopAudio(const std::string& dir) {
     SDL_PauseAudioDevice(device_, 0);
 }
 
+bool DesktopAudio::Ready() const {
+    if (!device_ || theme_.samples.empty()) return false;
+    for (const Clip& c : effects_)
+        if (c.samples.empty()) return false;
+    return true;
+}
+
 DesktopAudio::~DesktopAudio() {
     if (device_) SDL_CloseAudioDevice(device_);
 }

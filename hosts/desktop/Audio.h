@@ -22,6 +22,8 @@ public:
     DesktopAudio& operator=(const DesktopAudio&) = delete;
 
     bool Open() const { return device_ != 0; }
+    // The device is open and the loop and every effect were decoded.
+    bool Ready() const;
     // Once a frame: the music's state and the effects asked for (one bit per SoundEffect).
     void Update(bool musicPlaying, float musicVolume, int musicPlays, uint32_t effects, float effectsVolume);
 

@@ -6,7 +6,9 @@
 #include "Png.h"
 #include "content/RegionHit.h"
 #include "shell/DemoAds.h"
+#include "input/Panels.h"
 #include "shell/RegionDetails.h"
+#include "view/ZoomInZoomOutScript.h"
 
 namespace conquest {
 
@@ -172,8 +174,58 @@ void DesktopHost::Hover(double now) {
     detailsShown_ = want;
 }
 
+void DesktopHost::Announce(int32_t r) {
+    std::string line = RegionDetailsText(*game_.game, game_.map, r);
+    for (size_t i = line.find('\n'); i != std::string::npos; i = line.find('\n', i)) line.replace(i, 1, ", ");
+    announced_ = line;
+    SDL_SetWindowTitle(window_, ("Conquest - " + line).c_str());
+}
+
+// The cursor on r, the camera following when it leaves the middle of the window.
+void DesktopHost::PlaceCursor(int32_t r) {
+    cursor_ = r;
+    const SDL_FPoint p = raster_->LabelPoint(r, View());
+    if (p.x < pixelW_ * 0.15f || p.x > pixelW_ * 0.85f || p.y < pixelH_ * 0.15f || p.y > pixelH_ * 0.85f) {
+        const MapRegion& g = game_.map.regions[size_t(r)];
+        Camera& cam = game_.mainCamera;
+        const Vec3 to{g.labelX, g.labelY, cam.position.z};
+        cam.position = game_.cameraController ? game_.cameraController->ClampCamera(to) : to;
+    }
+    Announce(r);
+    dirty_ = true;
+}
+
 void DesktopHost::Key(const SDL_KeyboardEvent& e) {
     if (ui_->ListKey(e.keysym.sym)) return;  // the option list has the keys
+    if (e.keysym.sym == SDLK_TAB) {
+        mapFocus_ = !mapFocus_;
+        if (mapFocus_) {
+            int32_t start = cursor_;
+            for (size_t r = 0; start < 0 && r < picture_.marks.size(); ++r)
+                if (picture_.marks[r] & kMarkOwn) start = int32_t(r);
+            PlaceCursor(start < 0 ? 0 : start);  // where it was, else the player's first region
+        }
+        dirty_ = true;
+        return;
+    }
+    if (mapFocus_ && cursor_ >= 0) {
+        float dx = 0, dy = 0;
+        if (e.keysym.sym == SDLK_LEFT) dx = -1;
+        if (e.keysym.sym == SDLK_RIGHT) dx = 1;
+        if (e.keysym.sym == SDLK_UP) dy = 1;
+        if (e.keysym.sym == SDLK_DOWN) dy = -1;
+        if (dx != 0 || dy != 0) {
+            const int32_t n = NeighbourInDirection(game_.map, cursor_, dx, dy);
+            if (n >= 0) PlaceCursor(n);
+            return;
+        }
+        const bool enter = e.keysym.sym == SDLK_RETURN || e.keysym.sym == SDLK_KP_ENTER;
+        if (enter && !game_.game->troopsMenuOpen && regionButton_[size_t(cursor_)] != kNoObject) {
+            game_.tree.Click(regionButton_[size_t(cursor_)]);  // a tap on the cursor's region
+            Announce(cursor_);
+            return;
+        }
+    }
     const conquest::Key k = GameKey(e.keysym);
     if (k != conquest::Key::Count) game_.input.KeyDown(k);
 }
@@ -183,6 +235,10 @@ bool DesktopHost::PumpEvents(bool input) {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
+        if (game_.panels) {  // a click may have opened or closed a panel since the last event
+            game_.panels->Refresh();
+            ui_->modal = game_.panels->TopModalPanel();
+        }
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
@@ -236,7 +292,7 @@ bool DesktopHost::PumpEvents(bool input) {
             case SDL_MOUSEWHEEL: {
                 if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
                 const float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
-                if (ui_->Wheel(notches)) break;
+                if (ui_->Wheel(notches) || ui_->modal != kNoObject) break;  // nothing under a modal panel
                 int mx = 0, my = 0;
                 SDL_GetMouseState(&mx, &my);
                 in.MouseMove(float(mx) * dpr_, float(pixelH_) - float(my) * dpr_);
@@ -317,6 +373,7 @@ bool DesktopHost::Draw(bool force) {
     if (ads_ && ads_->Showing()) changed = true;
     if (!force && !changed && !dirty_) return false;
     dirty_ = false;
+    picture_.cursor = mapFocus_ ? cursor_ : -1;
     raster_->Draw(renderer_, picture_, View());
     ui_->Draw(renderer_, ads_);
     SDL_RenderPresent(renderer_);

@@ -63,6 +63,10 @@ public:
     SDL_Renderer* Renderer() { return renderer_; }
     // Where region r's troop label is in the window, in logical pixels from the top-left.
     SDL_FPoint RegionPoint(int32_t r) const;
+    // The keyboard cursor's region (Tab gives the map the keys), -1 while the map has none; and
+    // what it last announced (the window's title says it).
+    int32_t Cursor() const { return mapFocus_ ? cursor_ : -1; }
+    const std::string& Announced() const { return announced_; }
 
 private:
     void Resized();
@@ -73,6 +77,8 @@ private:
     void PointerUp(float px, float py, bool touch, bool canceled);
     void Hover(double seconds);
     void Key(const SDL_KeyboardEvent& e);
+    void PlaceCursor(int32_t r);
+    void Announce(int32_t r);
 
     Game& game_;
     DemoAdService* ads_;
@@ -102,6 +108,9 @@ private:
     double restSince_ = 0;         // when the pointer last moved, for the region details
     int32_t detailsShown_ = -1;
     bool touchPrimary_ = false;
+    bool mapFocus_ = false;   // Tab: the arrows move the cursor, Enter taps its region
+    int32_t cursor_ = -1;
+    std::string announced_;
 };
 
 }  // namespace conquest

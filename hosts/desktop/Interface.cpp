@@ -17,7 +17,7 @@ constexpr SDL_Color kButtonEdge{150, 175, 205, 200};
 constexpr SDL_Color kTrack{70, 80, 96, 255};
 constexpr SDL_Color kAccent{120, 190, 255, 255};
 constexpr SDL_Color kText{235, 240, 245, 255};
-constexpr float kListRowCanvas = 44;  // one option of an open dropdown list, canvas units
+constexpr float kListRowCanvas = 44;  // one option of an open dropdown list, canvas units (ListRowHeight)
 
 uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 SDL_Color ToSdl(Tint t, float alpha = 1) { return SDL_Color{Byte(t.r), Byte(t.g), Byte(t.b), Byte(t.a * alpha)}; }
@@ -71,7 +71,7 @@ SDL_FPoint Interface::Place(const DisplayObject& o, float x, float y) const {
     // Corner parts stay in their corner of a wider or taller window.
     if (top->Parent() != kNoObject && tree_[top->Parent()].Parent() == kNoObject) {
         const float spareX = (width_ - 1920 * scale_) / 2, spareY = (height_ - 1080 * scale_) / 2;
-        if (std::fabs(topAt.x) > 400) {
+        if (std::fabs(topAt.x) > 250) {
             p.x += topAt.x > 0 ? spareX : -spareX;
             if (topAt.y > 300) p.y -= spareY;
             if (topAt.y < -300) p.y += spareY;
@@ -415,6 +415,12 @@ Interface::Hit Interface::HitTest(ObjId id, float x, float y, ObjId& out) {
 
 ObjId Interface::ControlAt(float x, float y, bool& blocked) {
     blocked = false;
+    if (modal != kNoObject) {
+        ObjId out = kNoObject;
+        if (HitTest(modal, x, y, out) == Hit::Control) return out;
+        blocked = true;  // outside it, or on its background
+        return kNoObject;
+    }
     for (size_t i = roots_.size(); i-- > 0;) {
         ObjId out = kNoObject;
         const Hit h = HitTest(roots_[i], x, y, out);

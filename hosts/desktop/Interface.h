@@ -39,9 +39,15 @@ public:
     // Keys for the open option list (Up, Down, Enter, Escape); false when none is open.
     bool ListKey(SDL_Keycode key);
     bool ListOpen() const { return list_ != kNoObject; }
+    // Where the open option list is, in pixels, and one option's height.
+    SDL_FRect ListRect() const;
+    float ListRowHeight() const { return 44 * scale_; }
     // Whether (x, y) lies on the interface (a control or a panel).
     bool Covers(float x, float y);
 
+    // The topmost modal panel (the core's panel stack says which), kNoObject for none: while one
+    // is open, only its own controls take the pointer, and nothing under it does.
+    ObjId modal = kNoObject;
     // The demonstration ad's skip button (set by Draw while an ad shows).
     SDL_FRect adSkip{0, 0, 0, 0};
     DemoAdService* ads = nullptr;
@@ -73,7 +79,6 @@ private:
     Hit HitTest(ObjId id, float x, float y, ObjId& out);
     ObjId ControlAt(float x, float y, bool& blocked);
     void SetSliderFrom(DisplayObject& o, float x);
-    SDL_FRect ListRect() const;
     int ListRows() const;
     SDL_FRect ContentBox(const DisplayObject& o) const;
 

@@ -72,7 +72,7 @@ int VerbSoak(int argc, char** argv) {
     if (standIn) std::printf("(no baked map found: using the generated stand-in grid)\n");
 
     auto begin = std::chrono::steady_clock::now();
-    int64_t checked = 0, maxArmy = 0, maxTokens = 0, empires = 0, lost = 0, empireTurns = 0, orders[7] = {};
+    int64_t slowestSeed = 0, slowestTurn = 0, checked = 0, maxArmy = 0, maxTokens = 0, empires = 0, lost = 0, empireTurns = 0, orders[7] = {};
     TurnTimes turnMs;
     for (int64_t seed = 1; seed <= seeds; ++seed) {
         SelfPlayGame game(map, uint64_t(seed), 0);
@@ -93,7 +93,9 @@ int VerbSoak(int argc, char** argv) {
                 }
             }
             PlayTurn(g, false);
-            turnMs.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (ms > turnMs.Slowest()) slowestSeed = seed, slowestTurn = t;
+            turnMs.Add(ms);
             std::string broken = CheckInvariants(g);
             if (!broken.empty()) {
                 std::printf("seed %lld, turn %lld: %s\n", (long long)seed, (long long)t, broken.c_str());
@@ -123,8 +125,9 @@ int VerbSoak(int argc, char** argv) {
                     "%lld alliances made or broken, %lld strongholds built or razed; %lld new games after a lost one\n",
                     (long long)orders[0], (long long)orders[1], (long long)orders[2], (long long)orders[3],
                     (long long)orders[4], (long long)orders[5], (long long)orders[6]);
-    std::printf("turn time: median %.3f ms, p95 %.3f ms, slowest %.3f ms; wall time %.1f s\n", turnMs.Percentile(50),
-                turnMs.Percentile(95), turnMs.Slowest(), seconds);
+    std::printf("turn time: median %.3f ms, p95 %.3f ms, slowest %.3f ms (seed %lld, turn %lld); wall time %.1f s\n",
+                turnMs.Percentile(50), turnMs.Percentile(95), turnMs.Slowest(), (long long)slowestSeed, (long long)slowestTurn,
+                seconds);
     return 0;
 }
 

@@ -87,6 +87,9 @@ void BuildAccessContent(DisplayTree& tree, ObjId ui) {
     Button(tree, "CloseButton", settings.Id(), "Close", {0, -315, 0}, {300, 80});
     settings.SetActive(false);
 
+    // What a dragged army would face, shown while a drag marks a target.
+    Text(tree, "DragOdds", ui, "", {0, 380, 0}, {1100, 56}).SetActive(false);
+
     DisplayObject& details = Panel(tree, "RegionDetails", ui, {700, 250, 0}, {460, 260});
     Text(tree, "Text", details.Id(), "", {}, {420, 240});
     details.SetActive(false);

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "drive/Parse.h"
+#include "input/Panels.h"
+#include "input/PointerRouter.h"
 #include "shell/RegionDetails.h"
 #include "shell/RegionMarks.h"
 #include "shell/SoundEffects.h"
@@ -223,6 +225,38 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
         }
         return 0;
     }
+    if (cmd == "pointer") {  // a host's pointer event at region R's label, through the pointer router
+        const char* use = "pointer down|move|up|cancel mouse|pen|touch ID R, pointer leave mouse|pen|touch";
+        if (w.size() < 3) return usage(use);
+        const PointerKind kind = w[2] == "touch" ? PointerKind::Touch : w[2] == "pen" ? PointerKind::Pen : PointerKind::Mouse;
+        if (w[2] != "touch" && w[2] != "pen" && w[2] != "mouse") return usage(use);
+        if (w[1] == "leave") {
+            if (w.size() != 3) return usage(use);
+            game_.router->Leave(kind);
+            return 0;
+        }
+        int64_t id = 0;
+        if (w.size() != 5 || !ParseInt(w[3], id) || !RegionButton(w[4], error)) return error.empty() ? usage(use) : 2;
+        const MapRegion& m = game_.map.regions[size_t(std::strtol(w[4].c_str(), nullptr, 10))];
+        const Vec3 s = game_.mainCamera.WorldToScreenPoint({m.labelX, m.labelY, 0});
+        const float x = s.x, y = game_.input.ScreenHeight() - s.y;  // hosts count from the top
+        const int32_t i = int32_t(id);
+        if (w[1] == "down") game_.router->Down(kind, i, x, y);
+        else if (w[1] == "move") game_.router->Move(kind, i, x, y, game_.input.GetMouseButton(0));
+        else if (w[1] == "up" || w[1] == "cancel") game_.router->Up(kind, i, x, y, w[1] == "cancel");
+        else return usage(use);
+        return 0;
+    }
+    if (cmd == "hostkey") {  // a key as a host names it ("ArrowLeft", "n"), the map focused or not
+        if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && w[2] != "map")) return usage("hostkey NAME [map]");
+        if (!game_.router->KeyDown(w[1].c_str(), false, w.size() == 3)) out_("key " + w[1] + " not taken");
+        return 0;
+    }
+    if (cmd == "focus") {  // the map takes (by Tab) or loses the keyboard focus
+        if (w.size() != 2 || (w[1] != "map" && w[1] != "none")) return usage("focus map|none");
+        game_.router->FocusMap(w[1] == "map", true);
+        return 0;
+    }
     if (cmd == "release") {
         if (w.size() != 1) return usage("release");
         game_.input.MouseButton(false);
@@ -286,6 +320,18 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
         if (name == "odds" || name == "standings") {
             if (w.size() != 2) return usage(name == "odds" ? "print odds" : "print standings");
             for (const std::string& report : name == "odds" ? OddsReport(g) : StandingsReport(g)) out_(report);
+            return 0;
+        }
+        if (name == "cursor") {  // the keyboard cursor and what a screen reader hears about it
+            if (w.size() != 2) return usage("print cursor");
+            out_("cursor = " + std::to_string(game_.router->Cursor()) + ": " + game_.router->Announcement());
+            return 0;
+        }
+        if (name == "panel") {  // the panel on top, and whether it is modal
+            if (w.size() != 2) return usage("print panel");
+            game_.panels->Refresh();
+            const ObjId top = game_.panels->Top();
+            out_("panel = " + (top == kNoObject ? std::string("none") : tree.PathOf(top) + (game_.panels->TopModal() ? " (modal)" : "")));
             return 0;
         }
         if (name == "hash") {  // the board's fingerprint, to compare with another host

@@ -10,9 +10,14 @@
 //                              Left, Right, Up, Down, +, -, 0..9, ?
 //   details R | details none   the region details of R (a mouse resting there, a long press), or none
 //   press R | over R | release the primary pointer on region R's button
+//   pointer down|move|up|cancel KIND ID R   a host's pointer event (KIND mouse, pen or touch) at
+//                              region R's label, through the pointer router; pointer leave KIND
+//   hostkey NAME [map]         a key as a host names it ("ArrowLeft", "n"), with the map focused
+//   focus map|none             the map takes the keyboard focus by Tab, or loses it
 //   ad completed|skipped|unknown|failed   the outcome of the ad unit last shown
 //   print NAME [INDEX]         a field of the state record; also print owner R, tint R, text PATH, active PATH,
-//                              rect PATH (world centre x y, width, height), hash (StateHash of the board, 16 hex digits), effects (sounds asked for)
+//                              rect PATH (world centre x y, width, height), hash (StateHash of the board, 16 hex digits), effects (sounds asked for),
+//                              cursor (the keyboard cursor and its announcement), panel (the panel on top)
 //   newgame N                  testing aid: New Game with menu choice N, the menu closed directly
 //
 // `#` starts a comment. A PATH is one word; a dropdown's text is the rest of the line.

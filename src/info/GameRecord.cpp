@@ -29,7 +29,7 @@ void GameRecord::AddSample(const TerritorySample& s) {
     size_t kept = 0;
     for (size_t i = 0; i < history.size(); i += 2) history[kept++] = history[i];
     history.resize(kept);
-    stride *= 2;
+    if (stride <= 0x7fffffff / 2) stride *= 2;  // a loaded stride may already be near the limit
 }
 
 void GameRecord::NoteHolding(int32_t playerRegions) {
@@ -47,7 +47,7 @@ void GameRecord::Begin(const GameScript& g) {
 }
 
 void GameRecord::EndTurn(const GameScript& g) {
-    ++turn;
+    if (turn < 0x7fffffff) ++turn;  // the counter stops at its limit rather than wrap
     const TerritorySample s = TakeSample(g, turn);
     NoteHolding(s.regions[size_t(g.MyColorIndex)]);
     if (turn % stride == 0) AddSample(s);

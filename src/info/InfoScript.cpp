@@ -174,7 +174,8 @@ void InfoScript::FillChart(ObjId chartId, const Standings& s) {
         for (int32_t n = 0; n < kRecordNations; ++n) now.regions[size_t(n)] = int16_t(s.regions[size_t(n)]);
         samples.push_back(now);
     }
-    const int32_t first = samples.front().turn, last = std::max(samples.back().turn, first + 1);
+    // 64 bits wide: a turn count at the integer limit must not wrap the span.
+    const int64_t first = samples.front().turn, last = std::max<int64_t>(samples.back().turn, first + 1);
     int32_t top = 1;
     for (const TerritorySample& smp : samples)
         for (int32_t n : nations) top = std::max<int32_t>(top, smp.regions[size_t(n)]);
@@ -185,7 +186,7 @@ void InfoScript::FillChart(ObjId chartId, const Standings& s) {
         if (size_t(i) < nations.size()) {
             const int32_t n = nations[size_t(i)];
             for (const TerritorySample& smp : samples)
-                points.push_back({(float(smp.turn - first) / float(last - first) - 0.5f) * size.x,
+                points.push_back({(float(int64_t(smp.turn) - first) / float(last - first) - 0.5f) * size.x,
                                   (float(smp.regions[size_t(n)]) / float(top) - 0.5f) * size.y, 0});
             Tint c = ToTint(g_.NationsColors[size_t(n)]);
             c.a = 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "world/GameScript.h"
+#include "world/Troops.h"
 
 namespace conquest {
 
@@ -242,7 +243,7 @@ DispatchOdds OddsForDispatch(const GameScript& g, int32_t troops, bool withTarge
                         fortified ? g.strongholdMax : 2};
     d.odds = ComputeOdds(d.plan);
     if (withTargets) {
-        constexpr int32_t kCap = 1 << 30;
+        constexpr int32_t kCap = kTroopCap;  // no region holds more, so no more can be sent
         d.evenTroops = TroopsForChance(0.5, d.plan.defenders, Pm, Pd, d.plan.mMin, d.plan.mMax, kCap);
         d.ninetyTroops = d.evenTroops < 0 ? -1
                                           : TroopsForChance(0.9, d.plan.defenders, Pm, Pd, d.plan.mMin, d.plan.mMax,

@@ -4,8 +4,10 @@
 #include "content/ReportContent.h"
 #include "content/TutorialContent.h"
 #include "info/InfoScript.h"
-#include "shell/FilmScript.h"
+#include "input/DragOdds.h"
 #include "input/Panels.h"
+#include "input/PointerRouter.h"
+#include "shell/FilmScript.h"
 #include "shell/AudioManager.h"
 #include "shell/ButtonSelect.h"
 #include "shell/KeyCommands.h"
@@ -51,6 +53,8 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
     film = std::make_unique<FilmScript>(*game, tree);
     if (!film->Complete()) film.reset();
     panels = std::make_unique<PanelStack>(tree, input);
+    router = std::make_unique<PointerRouter>(*this);
+    dragOdds = std::make_unique<DragOdds>(tree, *game);
     scene.Bind(map);
 }
 
@@ -84,9 +88,11 @@ bool Game::StartStep() {
 void Game::Frame(float deltaTime) {
     input.BeginFrame(deltaTime);
     panels->Update();  // first: the Escape that closes the top panel is not the menu's
+    router->Update(deltaTime);
     if (report) report->Update();
     settings->Update();
     game->Update();
+    dragOdds->Update();
     cameraController->Update();
     for (auto& b : game->buttonSelects) b->Update();
     for (auto& w : slides) w->Update();

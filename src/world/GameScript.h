@@ -338,7 +338,9 @@ public:
     bool LoadGame();  // false, with the world untouched and the menu saying so, for a damaged save
     bool PlayerHasNation() const;  // a nation was chosen or loaded: there is a game to save
     bool StoredGameDamaged() const;  // the store holds a saved game that LoadGame would refuse
-    void ReportDamagedSave();        // the menu's "Saved game damaged!" message
+    // The menu's "Saved game damaged!" message; `copiedAside` false: the host could not keep a
+    // copy either, so the record stays until the player saves over it.
+    void ReportDamagedSave(bool copiedAside = true);
     void OpenCloseMenu();
     void EscapeButtonPress();
     void ResumeGame();      // Resume handler

@@ -16,6 +16,7 @@ namespace conquest {
 namespace {
 
 const char kDamagedText[] = "Saved game damaged!\nIt could not be loaded.";
+const char kUncopiedText[] = "Saved game damaged!\nIt could not be loaded, nor copied aside: it stays until you save over it.";
 
 // Per-element keys: the prefix, then the index in plain decimal digits.
 struct KeyMaker {
@@ -125,8 +126,8 @@ bool GameScript::StoredGameDamaged() const {
     return !ReadStoredGame(platform.prefs, *this, s, error) || !ReadRecruitBatch(platform.prefs, batch, error);
 }
 
-void GameScript::ReportDamagedSave() {
-    WinText->SetText(kDamagedText);
+void GameScript::ReportDamagedSave(bool copiedAside) {
+    WinText->SetText(copiedAside ? kDamagedText : kUncopiedText);
     WinText->SetActive(true);
 }
 

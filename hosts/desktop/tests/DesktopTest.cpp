@@ -13,9 +13,12 @@
 #include <sstream>
 #include <string>
 
+#include "Audio.h"
 #include "DesktopHost.h"
 #include "drive/Script.h"
 #include "hostlib/GameMap.h"
+#include "shell/DemoAds.h"
+#include "shell/RegionDetails.h"
 #include "shell/RegionMarks.h"
 
 namespace conquest {
@@ -161,6 +164,88 @@ TEST(MapRasterOffScreen, DrawsRegionsInTheirPaletteColourAndARecolourIsOneWrite)
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     TTF_Quit();
+}
+
+TEST(DesktopSound, TheLoopAndEveryEffectAreDecodedForTheDevice) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();  // the dummy driver in tests
+    {
+        DesktopAudio audio(ContentDir() + "/audio");
+        EXPECT_TRUE(audio.Ready());
+        audio.Update(true, 0.5f, 1, 0x1Fu, 0.8f);  // the loop and all five effects at once
+        SDL_Delay(50);
+    }
+    {
+        DesktopAudio missing("/nonexistent");
+        EXPECT_FALSE(missing.Ready());  // no files: silent, not a crash
+        missing.Update(true, 0.5f, 1, 0x1Fu, 0.8f);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// The demonstration ad in the window: the recruit button shows it over everything, and the
+// window's skip button ends it as skipped (no recruits).
+TEST(DesktopAds, TheAdCoversTheWindowAndItsSkipButtonEndsIt) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        MapData map;
+        std::string error;
+        ASSERT_EQ(LoadCheckedMap(map, error), 0) << error;
+        MemoryPreferenceStore prefs;
+        MemoryLog log;
+        ScriptClock clock;
+        RecordingAudioPlayer music;
+        DemoAdService ads;
+        GameOptions options;
+        options.seed = 5;
+        Game game(map, HostServices{prefs, music, ads, clock, log}, options);
+        game.Start();
+        WindowOptions o;
+        o.software = true;
+        o.vsync = false;
+        o.fontPath = kFont;
+        DesktopHost host(game, &ads, o);
+        ASSERT_TRUE(host.Ok()) << host.Error();
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                host.PumpEvents(true);
+                clock.Advance(0.1f);
+                ads.Tick(0.1f);
+                game.Frame(0.1f);
+                host.Draw(false);
+            }
+        };
+        auto click = [&](SDL_FPoint p) {
+            for (Uint32 type : {Uint32(SDL_MOUSEMOTION), Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+                SDL_Event e{};
+                e.type = type;
+                e.button.button = SDL_BUTTON_LEFT;
+                if (type == SDL_MOUSEMOTION) e.motion.x = int(p.x), e.motion.y = int(p.y);
+                else e.button.x = int(p.x), e.button.y = int(p.y);
+                SDL_PushEvent(&e);
+            }
+            frames(1);
+        };
+        auto centre = [&](const char* path) {
+            const SDL_FRect r = host.Ui().RectOf(game.tree[game.tree.Find(path)]);
+            return SDL_FPoint{(r.x + r.w / 2) / host.Dpr(), (r.y + r.h / 2) / host.Dpr()};
+        };
+        game.Click("TutorialCanvas/EndTutorialButton");
+        game.game->CountriesDropdown->SetDropdownValue(1);
+        game.Click("InputCanvas/EscapeMenu/NewGameButton");
+        frames(320);  // the recruitment countdown runs out
+        click(centre("InputCanvas/ReqruitButton"));
+        ASSERT_TRUE(ads.Showing());
+        const SDL_FRect skip = host.Ui().adSkip;
+        ASSERT_GT(skip.w, 0) << "the skip button is drawn";
+        click(centre("InputCanvas/NextTurnButton"));  // under the ad: nothing
+        EXPECT_TRUE(ads.Showing());
+        click({(skip.x + skip.w / 2) / host.Dpr(), (skip.y + skip.h / 2) / host.Dpr()});
+        EXPECT_FALSE(ads.Showing());
+        EXPECT_FALSE(game.game->reqruitedTroopsToBeDeployed);
+    }
+    TTF_Quit();
+    SDL_Quit();
 }
 
 // One game in a window of this process, with events pushed as SDL would deliver them.
@@ -320,6 +405,103 @@ TEST_P(WindowSelect, OwnRegionSelectedAndItsTargetsMarked) {
 
 INSTANTIATE_TEST_SUITE_P(MouseAndFinger, WindowSelect, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Finger" : "Mouse"; });
+
+TEST_F(Window, TabGivesTheMapAKeyboardCursorThatEnterTaps) {
+    Line("frames 200");
+    auto key = [this](SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        SDL_PushEvent(&e);
+        Step();
+    };
+    key(SDLK_TAB);
+    const int32_t start = host->Cursor();
+    ASSERT_GE(start, 0);
+    EXPECT_TRUE(host->Picture().marks[size_t(start)] & kMarkOwn) << "the cursor starts on the player's land";
+    EXPECT_EQ(host->Announced().rfind(map.regions[size_t(start)].name, 0), 0u) << host->Announced();
+    // Enter taps the cursor's region: the player's own, so it is selected; C cancels as ever.
+    key(SDLK_RETURN);
+    EXPECT_TRUE(host->Picture().marks[size_t(start)] & kMarkSource);
+    key(SDLK_c);
+    EXPECT_FALSE(host->Picture().marks[size_t(start)] & kMarkSource);
+    // Arrows step to the neighbour lying that way, or stay where there is none.
+    int32_t at = start;
+    for (SDL_Keycode k : {SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_UP}) {
+        const float dx = k == SDLK_RIGHT ? 1.0f : k == SDLK_LEFT ? -1.0f : 0.0f;
+        const float dy = k == SDLK_UP ? 1.0f : k == SDLK_DOWN ? -1.0f : 0.0f;
+        const int32_t want = NeighbourInDirection(map, at, dx, dy);
+        key(k);
+        if (want >= 0) at = want;
+        EXPECT_EQ(host->Cursor(), at);
+    }
+    key(SDLK_TAB);
+    EXPECT_EQ(host->Cursor(), -1);
+}
+
+TEST_F(Window, TheMenusNationListAndTheSettingsTakeTheMouse) {
+    // The menu from the flag, its nation list opened and an option picked from it.
+    SDL_FPoint p = Centre("InputCanvas/Flag/MenuButton");
+    ClickAt(p.x, p.y);
+    ASSERT_EQ(Value(Print("escapeMenuOpen")), "true");
+    DisplayObject& list = session->game->tree[session->game->tree.Find("InputCanvas/EscapeMenu/Dropdown")];
+    const int32_t before = list.dropdown->value;
+    p = Centre("InputCanvas/EscapeMenu/Dropdown");
+    ClickAt(p.x, p.y);
+    ASSERT_TRUE(host->Ui().ListOpen());
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_DOWN;  // the list has the keys: one option down, and no key reaches the game
+    SDL_PushEvent(&e);
+    e.key.keysym.sym = SDLK_RETURN;
+    SDL_PushEvent(&e);
+    Step();
+    EXPECT_FALSE(host->Ui().ListOpen());
+    EXPECT_EQ(list.dropdown->value, before + 1);
+    ClickAt(p.x, p.y);  // open again, and pick its first row with the mouse
+    ASSERT_TRUE(host->Ui().ListOpen());
+    const SDL_FRect rows = host->Ui().ListRect();
+    ClickAt((rows.x + 20) / host->Dpr(), (rows.y + host->Ui().ListRowHeight() / 2) / host->Dpr());
+    EXPECT_FALSE(host->Ui().ListOpen());
+    EXPECT_EQ(list.dropdown->value, 0) << "the list opens at its top for the second option";
+    p = Centre("InputCanvas/EscapeMenu/ResumeButton");
+    ClickAt(p.x, p.y);
+    ASSERT_EQ(Value(Print("escapeMenuOpen")), "false");
+
+    // Settings: a toggle clicked, a slider dragged to its left end.
+    p = Centre("InputCanvas/SettingsButton");
+    ClickAt(p.x, p.y);
+    p = Centre("InputCanvas/SettingsPanel/ColourBlind/Toggle");
+    ClickAt(p.x, p.y);
+    EXPECT_TRUE(session->game->scene.colourBlind);
+    DisplayObject& slider = session->game->tree[session->game->tree.Find("InputCanvas/SettingsPanel/MusicVolume/Slider")];
+    const SDL_FRect box = host->Ui().RectOf(slider);
+    const float y = (box.y + box.h / 2) / host->Dpr();
+    Push(SDL_MOUSEMOTION, (box.x + box.w / 2) / host->Dpr(), y);
+    Push(SDL_MOUSEBUTTONDOWN, (box.x + box.w / 2) / host->Dpr(), y);
+    Push(SDL_MOUSEMOTION, (box.x - 50) / host->Dpr(), y);
+    Push(SDL_MOUSEBUTTONUP, (box.x - 50) / host->Dpr(), y);
+    Step();
+    EXPECT_EQ(slider.slider->value, slider.slider->minValue);
+}
+
+TEST_F(Window, NothingUnderAModalPanelTakesTheMouse) {
+    SDL_FPoint p = Centre("InputCanvas/SettingsButton");
+    ClickAt(p.x, p.y);
+    ASSERT_TRUE(session->game->tree[session->game->tree.Find("InputCanvas/SettingsPanel")].ActiveInHierarchy());
+    const std::string turn = Print("text InputCanvas/TurnText");
+    p = Centre("InputCanvas/NextTurnButton");
+    ClickAt(p.x, p.y);
+    Step();
+    EXPECT_EQ(Print("text InputCanvas/TurnText"), turn) << "Next Turn lies under the settings";
+    p = Centre("InputCanvas/SettingsPanel/CloseButton");
+    ClickAt(p.x, p.y);
+    EXPECT_FALSE(session->game->tree[session->game->tree.Find("InputCanvas/SettingsPanel")].ActiveInHierarchy());
+    p = Centre("InputCanvas/NextTurnButton");
+    ClickAt(p.x, p.y);
+    Step();
+    EXPECT_NE(Print("text InputCanvas/TurnText"), turn);
+}
 
 TEST_F(Window, TheWheelZoomsAndTheWindowSizeIsTheCoreScreen) {
     Line("frames 200");  // the camera's glide to the new nation is over

@@ -27,6 +27,8 @@ export interface CoreExports {
   cq_map_problem(): number; // why no game may be set up on the map read (a string), or ""
   cq_saved_game_damaged(): number;
   cq_report_damaged_save(): void;
+  cq_report_uncopied_save(): void; // the same, for one that could not be copied aside either
+  cq_turn_number(): number; // turns played in this game
   cq_has_nation(): number;
   cq_state_hash(): bigint;
   cq_check_invariants(): number; // a string: empty while the game's invariants hold
@@ -45,6 +47,17 @@ export interface CoreExports {
   cq_pointer_exit(id: number): void;
   cq_pointer_down(id: number): void;
   cq_panel_top(): number; // the panel on top, -1 for none
+  cq_ptr_down(kind: number, id: number, x: number, y: number, label: number): void; // kind 0 mouse, 1 pen, 2 touch
+  cq_ptr_move(kind: number, id: number, x: number, y: number, held: number, label: number): void;
+  cq_ptr_up(kind: number, id: number, x: number, y: number, canceled: number, label: number): void;
+  cq_ptr_leave(kind: number): void;
+  cq_ptr_wheel(x: number, y: number, delta: number, mode: number): void;
+  cq_region_under(kind: number, x: number, y: number, label: number): number;
+  cq_key_event(ptr: number, len: number, modifier: number, mapFocused: number): number; // 1: the game took it
+  cq_map_focus(focused: number, byKeyboard: number): void;
+  cq_cursor(): number;
+  cq_cursor_announcement(): number;
+  cq_details_point(): number;
   cq_panel_top_modal(): number; // the topmost modal panel, -1 for none
   cq_set_slider(id: number, v: number): void;
   cq_set_toggle(id: number, on: number): void;

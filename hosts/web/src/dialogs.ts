@@ -72,7 +72,7 @@ export class Dialogs {
     for (const a of onPath) {
       for (const sib of a.parentElement ? [...a.parentElement.children] : []) {
         if (onPath.has(sib) || !(sib instanceof HTMLElement) || sib.inert) continue;
-        if (sib.tagName === "SCRIPT" || sib.id === "ad" || sib.id === "quit" || sib.id === "loading") continue;
+        if (sib.tagName === "SCRIPT" || sib.id === "ad" || sib.id === "quit" || sib.id === "loading" || sib.id === "other-tab" || sib.id === "damaged-hold") continue;
         if (sib === this.fallback) {
           // The map keeps the pointer (the rules already ignore it behind a dialog): only the tab order loses it.
           sib.tabIndex = -1;

@@ -9,7 +9,7 @@ import { useCore } from "./hit";
 import type { ConquestHooks } from "./hooks";
 import { MapInput } from "./input";
 import { MapView, type View } from "./map";
-import { SavedGameStorage } from "./savedGame";
+import { GameLock, SavedGameStorage } from "./savedGame";
 import { ReportFlash } from "./report";
 import { afterFirstPaint, afterPaint, runSliced, yieldToPage } from "./slices";
 import { UiMirror } from "./ui";
@@ -103,6 +103,24 @@ async function boot(): Promise<void> {
   const report = () => setProgress((wasmBytes + mapBytes) / Math.max(1, wasmTotal + mapTotal), "Loading the world…");
   const wasi = new Wasi((line) => logLine(line));
   const storage = new SavedGameStorage(logLine);
+  // One page at a time plays the saved game; the others say so and offer to take it over.
+  let saveBeforeLetGo = (): void => {};
+  const showOtherTab = (message: string) => {
+    $("other-tab-message").textContent = message;
+    $("other-tab").hidden = false;
+  };
+  const gameLock = new GameLock(
+    () => saveBeforeLetGo(),
+    () => {
+      storage.loseGame();
+      showOtherTab("This game is now being played in another tab.");
+    },
+  );
+  $("other-tab-take").addEventListener("click", () => void gameLock.takeOver());
+  if (!(await gameLock.acquire())) {
+    storage.loseGame();
+    showOtherTab("This game is open in another tab.");
+  }
   const warm = new ModuleWarmUp();
   const [core, mapAsset] = await Promise.all([
     fetchModule("conquest.wasm", (n, t) => ((wasmBytes = n), (wasmTotal = t || n), report())).then(async (res) => {
@@ -139,7 +157,10 @@ async function boot(): Promise<void> {
   await runSliced(core.startSteps());
   mark("started");
   if (stored !== null && !storage.holding && x.cq_saved_game_damaged()) storage.setAside(stored, "its saved game is out of range");
-  if (storage.holding) x.cq_report_damaged_save();
+  if (storage.holding) {
+    if (storage.awaitingConfirmation) x.cq_report_uncopied_save();
+    else x.cq_report_damaged_save();
+  }
 
   // The mirror and the map are built from the display tree as it is now: the changes so far
   // would only tell them again what they read.
@@ -170,10 +191,9 @@ async function boot(): Promise<void> {
   };
   // The troop label pictures the first frame shows, made ahead in slices.
   await runSliced(map.labelSteps(view()));
-  const input = new MapInput(core, map, canvas, view);
+  const input = new MapInput(core, map, canvas);
   if (x.cq_stand_in()) $("stand-in").hidden = false;
-  const access = new Access(core, map, canvas, view, (cx, cy, t) => input.regionAt(cx, cy, t), () => input.cancelTap(),
-    () => input.gestureSeen, __HAS_THEME__);
+  const access = new Access(core, map, canvas, view, () => input.gestureSeen, __HAS_THEME__);
   const dialogs = new Dialogs(core, canvas);
 
   // --- sound: starts with the first gesture, follows the core's player (the sound toggle)
@@ -224,6 +244,12 @@ async function boot(): Promise<void> {
     if (document.visibilityState === "hidden") saveNow();
   });
   window.addEventListener("pagehide", () => saveNow());
+  saveBeforeLetGo = () => void saveNow();
+  $("damaged-hold-replace").addEventListener("click", () => {
+    storage.confirmReplace();
+    x.cq_prefs_flush();
+    $("damaged-hold").hidden = true;
+  });
 
   let running = true;
   const quitIfAsked = () => {
@@ -270,7 +296,7 @@ async function boot(): Promise<void> {
     const ev = core.pairs(events);
     for (let i = 0; i < ev.length; i += 2) map.spriteEvent(ev[i], ev[i + 1] === 1);
   };
-  const storageWarning = $("storage-warning");
+  const storageWarning = $("storage-warning"), damagedHold = $("damaged-hold");
   const pump = () => {
     takeChanges();
     reportFlash.sync();
@@ -284,6 +310,9 @@ async function boot(): Promise<void> {
     map.still = access.reducedMotion;
     map.draw(view());
     if (storage.holding && x.cq_has_nation()) storage.release();
+    // Shown while a damaged record that could not be copied waits for the player's word.
+    const holdShown = storage.awaitingConfirmation && x.cq_has_nation() !== 0;
+    if (damagedHold.hidden === holdShown) damagedHold.hidden = !holdShown;
     x.cq_prefs_flush();
     film.keep();
     film.frame();
@@ -321,7 +350,7 @@ async function boot(): Promise<void> {
     map.drawForClick(view());
   };
   const tick = (now: number) => {
-    if (!running) return;
+    if (!running || storage.gameLost) return; // quit, or another page plays the game now
     const dt = Math.min(0.1, Math.max(0, (now - last) / 1000));
     last = now;
     if (!paused) {

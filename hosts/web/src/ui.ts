@@ -28,6 +28,7 @@ const KNOWN = new Set([
   "InputCanvas/KeyHelp",
   "InputCanvas/SettingsPanel",
   "InputCanvas/RegionDetails",
+  "InputCanvas/DragOdds",
   ...INFO_PATHS,
   "InputCanvas/TurnReport",
   "InputCanvas/BattleToast",

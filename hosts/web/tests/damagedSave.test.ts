@@ -74,3 +74,33 @@ test("the storage warning shows while saving fails and clears once a save succee
   assert.match((await page.evaluate(() => localStorage.getItem("conquest.prefs"))) ?? "", /\ni MyColorIndex 23\n/);
   await page.close();
 });
+
+test("a damaged record too large to copy aside stays where it is until the player agrees to replace it", async () => {
+  const big = DAMAGED + "\n" + "x".repeat(3 * 1024 * 1024);
+  const context = await s.browser.newContext({ serviceWorkers: "block" });
+  await context.addInitScript((record) => {
+    if (!sessionStorage.getItem("seeded")) {
+      localStorage.setItem("conquest.prefs", record);
+      sessionStorage.setItem("seeded", "1");
+    }
+  }, big);
+  const page = await s.newPage({ context });
+  await openGame(page, s.url + "?seed=4");
+  assert.equal(await item(page, "conquest.prefs.damaged"), null, "the copy did not fit");
+  await page.getByRole("button", { name: "End Tutorial" }).click();
+  assert.match((await info(page).innerText()).replace(/\s+/g, " "), /nor copied aside/);
+
+  await page.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Albania" });
+  await page.getByRole("button", { name: "New Game" }).click();
+  await page.getByText("Your Nation: Albania").waitFor({ timeout: 3000 });
+  await page.keyboard.press("Escape"); // opening the menu would save
+  await page.getByRole("button", { name: "Resume" }).waitFor();
+  await page.evaluate(() => window.conquest!.step(10));
+  assert.equal(await item(page, "conquest.prefs"), big, "not written over without the player's word");
+  const hold = page.locator("#damaged-hold");
+  assert.ok(await hold.isVisible(), "the page says the game is not being saved, and why");
+  await page.getByRole("button", { name: "Save over it" }).click();
+  await page.waitForFunction(() => /\ni MyColorIndex 23\n/.test(localStorage.getItem("conquest.prefs") ?? ""), null, { timeout: 3000 });
+  assert.equal(await hold.isVisible(), false);
+  await context.close();
+});

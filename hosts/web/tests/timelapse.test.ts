@@ -210,7 +210,7 @@ test("the history survives a reload; Watch the world plays a seeded world and le
   await page.waitForFunction(() => window.conquest?.ready === true);
   await page.getByRole("button", { name: "Resume" }).click();
   await page.evaluate(() => window.conquest!.pause(false));
-  await page.keyboard.press("Escape");
+  await page.evaluate(() => window.conquest!.core.x.cq_click(window.conquest!.core.find("InputCanvas/Flag/MenuButton")));
   await page.locator('[data-path="InputCanvas/EscapeMenu/TimelapseButton"]').click();
   await page.locator("#timelapse").waitFor();
   const s = await page.evaluate(() => window.conquest!.film.timelapse.state());

@@ -14,6 +14,7 @@
 #include "drive/Sim.h"
 #include "drive/TurnTiming.h"
 #include "input/Panels.h"
+#include "input/PointerRouter.h"
 #include "platform/RecordPreferences.h"
 #include "shell/DemoAds.h"
 #include "shell/Game.h"
@@ -214,6 +215,10 @@ CQ_EXPORT(cq_save_if_playing) int32_t cq_save_if_playing() {
 CQ_EXPORT(cq_saved_game_damaged) int32_t cq_saved_game_damaged() {
     return host.game && host.game->game->StoredGameDamaged() ? 1 : 0;
 }
+CQ_EXPORT(cq_report_uncopied_save) void cq_report_uncopied_save() {
+    if (host.game) host.game->game->ReportDamagedSave(false);
+}
+CQ_EXPORT(cq_turn_number) int32_t cq_turn_number() { return host.game ? host.game->game->record.turn : 0; }
 CQ_EXPORT(cq_report_damaged_save) void cq_report_damaged_save() {
     if (host.game) host.game->game->ReportDamagedSave();
 }
@@ -310,6 +315,48 @@ CQ_EXPORT(cq_set_toggle) void cq_set_toggle(int32_t id, int32_t on) {
 CQ_EXPORT(cq_set_dropdown) void cq_set_dropdown(int32_t id, int32_t v) {
     if (DisplayObject* o = Obj(id); o && o->dropdown && v >= 0 && size_t(v) < o->dropdown->options.size())
         o->SetDropdownValue(v);
+}
+
+// The pointer router: positions in CSS pixels of the canvas, origin top-left; kind 0 mouse, 1 pen,
+// 2 touch; `label` the region whose troop label the page drew there, or -1.
+namespace {
+PointerKind KindOf(int32_t kind) { return kind == 2 ? PointerKind::Touch : kind == 1 ? PointerKind::Pen : PointerKind::Mouse; }
+}  // namespace
+CQ_EXPORT(cq_ptr_down) void cq_ptr_down(int32_t kind, int32_t id, float x, float y, int32_t label) {
+    if (host.game) host.game->router->Down(KindOf(kind), id, x, y, label);
+}
+CQ_EXPORT(cq_ptr_move) void cq_ptr_move(int32_t kind, int32_t id, float x, float y, int32_t held, int32_t label) {
+    if (host.game) host.game->router->Move(KindOf(kind), id, x, y, held != 0, label);
+}
+CQ_EXPORT(cq_ptr_up) void cq_ptr_up(int32_t kind, int32_t id, float x, float y, int32_t canceled, int32_t label) {
+    if (host.game) host.game->router->Up(KindOf(kind), id, x, y, canceled != 0, label);
+}
+CQ_EXPORT(cq_ptr_leave) void cq_ptr_leave(int32_t kind) {
+    if (host.game) host.game->router->Leave(KindOf(kind));
+}
+CQ_EXPORT(cq_ptr_wheel) void cq_ptr_wheel(float x, float y, float delta, int32_t mode) {
+    if (host.game) host.game->router->Wheel(x, y, delta, mode);
+}
+CQ_EXPORT(cq_region_under) int32_t cq_region_under(int32_t kind, float x, float y, int32_t label) {
+    return host.game ? host.game->router->RegionUnder(KindOf(kind), x, y, label) : -1;
+}
+// A key as the browser names it (KeyboardEvent.key); 1 when the game took it.
+CQ_EXPORT(cq_key_event) int32_t cq_key_event(const char* name, uint32_t len, int32_t modifier, int32_t mapFocused) {
+    return host.game && host.game->router->KeyDown(std::string(name, len).c_str(), modifier != 0, mapFocused != 0) ? 1 : 0;
+}
+CQ_EXPORT(cq_map_focus) void cq_map_focus(int32_t focused, int32_t byKeyboard) {
+    if (host.game) host.game->router->FocusMap(focused != 0, byKeyboard != 0);
+}
+CQ_EXPORT(cq_cursor) int32_t cq_cursor() { return host.game ? host.game->router->Cursor() : -1; }
+CQ_EXPORT(cq_cursor_announcement) const char* cq_cursor_announcement() {
+    return Str(host.game ? host.game->router->Announcement() : std::string());
+}
+// Where the pointer showed the region details: x, y in CSS pixels of the canvas.
+CQ_EXPORT(cq_details_point) const float* cq_details_point() {
+    if (!host.game) return host.scratch;
+    host.scratch[0] = host.game->router->DetailsPoint().x;
+    host.scratch[1] = host.game->router->DetailsPoint().y;
+    return host.scratch;
 }
 
 // The panel on top (-1 for none), and the topmost modal one: the page gives it the focus and

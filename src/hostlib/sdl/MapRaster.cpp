@@ -441,6 +441,13 @@ void MapRaster::Draw(SDL_Renderer* renderer, const MapPicture& pic, const MapVie
         Fill(renderer);
     }
 
+    // The keyboard cursor: a bright ring around its region.
+    if (pic.cursor >= 0 && size_t(pic.cursor) < map_.regions.size()) {
+        Outline(pic.cursor, MapDetail(pic.detail[size_t(pic.cursor)]), 4 * dpr, SDL_Color{20, 24, 30, 255});
+        Outline(pic.cursor, MapDetail(pic.detail[size_t(pic.cursor)]), 2 * dpr, kMove);
+        Fill(renderer);
+    }
+
     // Towers, skipped when too small to see.
     for (const MapPicture::Tower& t : pic.towers) {
         if (t.size * k_ / dpr < 6) continue;

@@ -54,6 +54,7 @@ struct MapPicture {
     float routeWidth = 0;  // world units
     std::vector<MapPoint> seaLinks;  // links over water as world segments (two points each),
                                      // those across the map's edge already cut in two there
+    int32_t cursor = -1;         // the keyboard cursor's region, -1 for none
     std::vector<int32_t> flash;  // regions glowing now
     float flashGlow = 0;         // 0..1
     float labelScale = 1;        // the player's label size (the layout applied it)
