@@ -9,6 +9,7 @@
 
 #include "Host.h"
 #include "drive/Sim.h"
+#include "drive/WatchWorld.h"
 #include "platform/HistoryStore.h"
 #include "platform/RecordPreferences.h"
 
@@ -135,6 +136,24 @@ void BM_History_EndTurn(benchmark::State& state) {
     g.record.turn = kTurns;
 }
 BENCHMARK(BM_History_EndTurn)->Unit(benchmark::kMicrosecond);
+
+// Keep watching: a copy of a seeded game's world (seed 1, random nation, at its start) plays 300
+// turns with the player idle; turns_per_second is the watcher's rate, the page's is in
+// `make -C hosts/web bench`.
+void BM_WorldWatch_300Turns(benchmark::State& state) {
+    SelfPlayGame game(TheMap(), 1, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto watch = std::make_unique<WorldWatch>(TheMap(), game.g());
+        state.ResumeTiming();
+        watch->Play(300);
+        state.PauseTiming();
+        watch.reset();
+        state.ResumeTiming();
+    }
+    state.counters["turns_per_second"] = benchmark::Counter(300.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WorldWatch_300Turns)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace conquest

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "HostRun.h"
@@ -52,6 +55,29 @@ TEST(TimelapseVerb, RefusesOptionsThatMakeNoFilm) {
         EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
         EXPECT_NE(r.out.find("conquest timelapse"), std::string::npos) << args << "\n" << r.out;
     }
+}
+
+TEST(TimelapseVerb, AScriptPrintsTheTimelineTheViewShows) {
+    const std::string path = "/tmp/conquest-timeline-" + std::to_string(::getpid()) + ".txt";
+    {
+        std::ofstream script(path);
+        script << "newgame 60\nframe\n";
+        for (int t = 0; t < 40; ++t) script << "click InputCanvas/NextTurnButton\nframe\n";
+        script << "print timeline\n";
+    }
+    const HostRun r = RunConquest("script " + path + " --seed 3 2>&1");
+    ::unlink(path.c_str());
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::istringstream lines(r.out);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_TRUE(std::regex_match(line, std::regex("Tajikistan, turns 0 to \\d+: .+"))) << line;
+    int markers = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_TRUE(std::regex_match(line, std::regex("Turn \\d+ \\([A-Z][a-z]+, Year \\d+\\): .+"))) << line;
+        ++markers;
+    }
+    EXPECT_GT(markers, 0) << r.out;
 }
 
 }  // namespace

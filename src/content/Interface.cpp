@@ -4,6 +4,7 @@
 
 #include "content/AccessContent.h"
 #include "content/ContentBuilder.h"
+#include "content/FilmContent.h"
 #include "content/InfoContent.h"
 #include "content/ReportContent.h"
 #include "content/TutorialContent.h"
@@ -128,6 +129,7 @@ ContentRefs BuildInterface(DisplayTree& tree, SpriteStore& sprites, const MapDat
     BuildAccessContent(tree, ui);
 
     BuildInfoInterface(tree, ui);
+    BuildFilmContent(tree, ui);
     BuildReportContent(tree, ui);
     BuildTutorial(tree, sprites);
     return refs;

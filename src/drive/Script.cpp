@@ -11,6 +11,7 @@
 #include "shell/RegionDetails.h"
 #include "shell/RegionMarks.h"
 #include "shell/SoundEffects.h"
+#include "info/FilmText.h"
 #include "info/InfoText.h"
 #include "shell/ReportScript.h"
 #include "shell/StateHash.h"
@@ -314,6 +315,14 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
             if (w.size() != 2) return usage("print report");
             if (!game_.report) return bad("this content has no turn report");
             for (const std::string& text : game_.report->Lines()) out_(text);
+            return 0;
+        }
+        if (name == "timeline") {  // the world history's caption and the timeline's markers
+            if (w.size() != 2) return usage("print timeline");
+            const WorldHistory& h = g.history;
+            out_(FilmCaption(g, h.Player(), h.FirstTurn(), h.LastTurn(), h));
+            for (const HistoryMarker& m : TimelineMarkers(h, h.Player()))
+                out_(TurnCounterText(m.turn) + " (" + TurnDateText(m.turn) + "): " + MarkerText(g, m));
             return 0;
         }
         if (name == "effects") {  // the sound effects asked for since the last print

@@ -451,9 +451,33 @@ std::vector<HistoryMarker> TimelineMarkers(const WorldHistory& history, int32_t 
     };
     keepBiggest(gains);
     keepBiggest(losses);
-    std::stable_sort(markers.begin(), markers.end(),
-                     [](const HistoryMarker& a, const HistoryMarker& b) { return a.turn < b.turn; });
+    // By turn; within a turn in the order of the kinds (gains and losses before a defeat).
+    std::stable_sort(markers.begin(), markers.end(), [](const HistoryMarker& a, const HistoryMarker& b) {
+        return a.turn != b.turn ? a.turn < b.turn : a.kind < b.kind;
+    });
     return markers;
+}
+
+
+std::vector<int32_t> ChartNations(const WorldHistory& history, int32_t player, int32_t count) {
+    std::vector<int32_t> out;
+    if (!history.Started() || count <= 0) return out;
+    std::array<int32_t, kHistoryNations> peak{};
+    HistoryCursor c(history);
+    for (int32_t t = history.FirstTurn(); t <= history.LastTurn(); ++t) {
+        c.Seek(t);
+        for (int32_t n = 0; n < kHistoryNations; ++n) peak[size_t(n)] = std::max(peak[size_t(n)], c.Regions()[size_t(n)]);
+    }
+    if (player >= 0 && player < kHistoryNations) out.push_back(player);
+    std::vector<int32_t> order;
+    for (int32_t n = 0; n < kHistoryNations; ++n)
+        if (n != player && peak[size_t(n)] > 0) order.push_back(n);
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return peak[size_t(a)] > peak[size_t(b)]; });
+    for (int32_t n : order) {
+        if (int32_t(out.size()) >= count) break;
+        out.push_back(n);
+    }
+    return out;
 }
 
 }  // namespace conquest

@@ -142,4 +142,8 @@ struct HistoryMarker {
 // alliance made and ended, every empire rising and falling, and its defeat or victory; in turn order.
 std::vector<HistoryMarker> TimelineMarkers(const WorldHistory& history, int32_t player, int32_t biggest = 3);
 
+// The nations a territory chart of the history follows: `player` first, then those that held
+// the most regions at their peak, `count` in all.
+std::vector<int32_t> ChartNations(const WorldHistory& history, int32_t player, int32_t count);
+
 }  // namespace conquest

@@ -7,6 +7,7 @@
 #include "input/DragOdds.h"
 #include "input/Panels.h"
 #include "input/PointerRouter.h"
+#include "shell/FilmScript.h"
 #include "shell/AudioManager.h"
 #include "shell/ButtonSelect.h"
 #include "shell/KeyCommands.h"
@@ -49,6 +50,8 @@ Game::Game(const MapData& m, const HostServices& s, const GameOptions& options)
     details = std::make_unique<RegionDetails>(tree, *game, map);
     info = std::make_unique<InfoScript>(*game, tree);
     if (!info->Complete()) info.reset();
+    film = std::make_unique<FilmScript>(*game, tree);
+    if (!film->Complete()) film.reset();
     panels = std::make_unique<PanelStack>(tree, input);
     router = std::make_unique<PointerRouter>(*this);
     dragOdds = std::make_unique<DragOdds>(tree, *game);
@@ -77,6 +80,7 @@ bool Game::StartStep() {
     effects->Start();
     settings->Start();
     if (info) info->Start();
+    if (film) film->Start();
     RefreshScene();
     return false;
 }
@@ -98,6 +102,7 @@ void Game::Frame(float deltaTime) {
     details->Update();
     game->LateUpdate();
     if (info) info->Update();
+    if (film) film->Update();
     RefreshScene();
 }
 

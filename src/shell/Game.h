@@ -26,6 +26,7 @@ class RegionDetails;
 class Settings;
 class SoundEffects;
 class InfoScript;
+class FilmScript;
 class PanelStack;
 class PointerRouter;
 class DragOdds;
@@ -90,6 +91,7 @@ public:
     std::unique_ptr<KeyCommands> keys;
     std::unique_ptr<RegionDetails> details;
     std::unique_ptr<InfoScript> info;  // odds, standings, chart and summary, when the content has them
+    std::unique_ptr<FilmScript> film;  // the timelapse and watching buttons, when the content has them
     std::unique_ptr<PanelStack> panels;  // which panel is on top; Escape closes it first
     std::unique_ptr<PointerRouter> router;  // a host's pointer and key events, as the rules want them
     std::unique_ptr<DragOdds> dragOdds;     // the odds a drag shows once it marks a target

@@ -132,6 +132,41 @@ export interface CoreExports {
   cq_region_summary(r: number): number;
   cq_region_step(r: number, dx: number, dy: number): number;
   cq_camera_to(x: number, y: number): void;
+  // the timelapse, watching and today's world (wasm/Film.cpp)
+  cq_history_attach(): void;
+  cq_history_put(ptr: number, len: number): void;
+  cq_history_take(): number; // bytes of the blob a save asks to keep, 0 for none
+  cq_history_data(): number;
+  cq_film_take(): number; // FilmRequest
+  cq_game_over(): number;
+  cq_tl_open(source: number): number; // last turn, -1 for no history
+  cq_tl_first(): number;
+  cq_tl_last(): number;
+  cq_tl_player(): number;
+  cq_tl_seek(turn: number): number; // holders, one byte a region
+  cq_tl_colours(): number; // the scene's RGBA of each region at the turn last sought
+  cq_tl_turn(): number;
+  cq_tl_regions(): number;
+  cq_tl_troops(): number;
+  cq_tl_marker_count(): number;
+  cq_tl_marker(i: number): number; // kind, turn, nation, count
+  cq_tl_marker_text(i: number): number;
+  cq_tl_counter(turn: number): number;
+  cq_tl_date(turn: number): number;
+  cq_tl_caption(first: number, last: number): number;
+  cq_tl_chart_count(): number;
+  cq_tl_chart_nation(i: number): number;
+  cq_tl_chart(): number; // int16 regions, cq_tl_chart_count() a turn
+  cq_nation_rgb(n: number): number;
+  cq_nation_name(n: number): number;
+  cq_watch_begin(kind: number, seedLo: number, seedHi: number, nation: number): number;
+  cq_watch_play(turns: number): number;
+  cq_watch_end(): void;
+  cq_daily_set(year: number, month: number, day: number): number;
+  cq_daily_nation(): number;
+  cq_daily_date(): number;
+  cq_daily_start(): number;
+  cq_daily_card(): number;
   cq_scratch(): number;
   // The map scene (src/scene/MapScene.h): pointers to its arrays, valid for the game's life.
   cq_scene_refresh(): void;

@@ -1,5 +1,6 @@
 // What the page hands its tests and benchmarks on `window.conquest`, typed once for both sides.
 import type { Core } from "./core";
+import type { Film } from "./film";
 import type { MapView, View } from "./map";
 
 export interface LabelBox {
@@ -33,6 +34,7 @@ export interface ConquestHooks {
   pause(p: boolean): void;
   step(n: number, dt?: number): void;
   map: MapView; // the drawing's own entries for tests and benchmarks (layerCurrent, benchRecolour)
+  film: Film; // the timelapse, the watched worlds and today's world
   ready: boolean;
 }
 

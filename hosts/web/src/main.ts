@@ -4,6 +4,7 @@
 import { Access } from "./access";
 import { Core } from "./core";
 import { Dialogs } from "./dialogs";
+import { Film } from "./film";
 import { useCore } from "./hit";
 import type { ConquestHooks } from "./hooks";
 import { MapInput } from "./input";
@@ -148,6 +149,8 @@ async function boot(): Promise<void> {
   await yieldToPage();
   if (!x.cq_create(seed >>> 0, 0, cssW(), cssH(), touch ? 1 : 0, -new Date().getTimezoneOffset()))
     throw new Error("the core could not be created");
+  const film = new Film(core, { pause: (p) => (paused = p), log: logLine });
+  film.attach();
   mark("created");
   await yieldToPage();
   await runSliced(core.startSteps());
@@ -230,7 +233,9 @@ async function boot(): Promise<void> {
   // --- leaving: the page hidden or closed counts as quitting, so a game in play is saved first
   const saveNow = (): boolean => {
     x.cq_save_if_playing();
-    return x.cq_prefs_flush() === 1;
+    const saved = x.cq_prefs_flush() === 1;
+    film.keep();
+    return saved;
   };
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") saveNow();
@@ -296,6 +301,8 @@ async function boot(): Promise<void> {
     const holdShown = storage.awaitingConfirmation && x.cq_has_nation() !== 0;
     if (damagedHold.hidden === holdShown) damagedHold.hidden = !holdShown;
     x.cq_prefs_flush();
+    film.keep();
+    film.frame();
     // Shown while saving fails, gone once a save succeeds; written only when that changes.
     if (storageWarning.hidden === storage.failing) storageWarning.hidden = !storage.failing;
     syncAudio();
@@ -410,6 +417,7 @@ async function boot(): Promise<void> {
       }
     },
     map,
+    film,
     ready: true,
   } satisfies ConquestHooks;
 }

@@ -265,6 +265,26 @@ try {
     // mean_ms: the measured turns timed in one reading of the page's coarse clock, divided by their number.
     console.log(`end of turn in the browser: turns=${SIM} measured=${SIM >= 100 ? 100 : 1}-${Math.min(SIM, 300)} median_ms=${turn[0].toFixed(3)} mean_ms=${turn[3].toFixed(3)} p95_ms=${turn[1].toFixed(3)} max_ms=${turn[2].toFixed(3)}`);
 
+    // Keep watching: a copy of the page's new game (seed 1, at its start) plays 300 turns with the
+    // player idle, in one reading of the page's clock; `conquest_bench --benchmark_filter=WorldWatch`
+    // gives the native rate.
+    await page.getByRole("button", { name: "End Tutorial" }).click();
+    await page.getByRole("button", { name: "New Game" }).click();
+    const watched = await page.evaluate(() => {
+      const c = (window as unknown as { conquest: Hooks }).conquest;
+      if (typeof c.core.x.cq_watch_begin !== "function" || !c.core.x.cq_watch_begin(0, 0, 0, 0)) return null;
+      const rates: number[] = [];
+      for (let run = 0; run < 5; run++) {
+        c.core.x.cq_watch_begin(0, 0, 0, 0);
+        const t0 = performance.now();
+        c.core.x.cq_watch_play(300);
+        rates.push(300 / ((performance.now() - t0) / 1000));
+        c.core.x.cq_watch_end();
+      }
+      return rates;
+    });
+    if (watched) console.log(`keep watching in the browser: 300 turns x5, median ${median(watched).toFixed(0)} turns/s (runs ${watched.map((r) => r.toFixed(0)).join(", ")})`);
+
     // The odds as the dispatch slider moves: a frame that sets a new slider value (so the odds are
     // worked out again) against a frame with nothing changed, on a battle next to Albania.
     const oddsPage = await s.newPage({ width: 1920, height: 1080 });

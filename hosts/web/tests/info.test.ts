@@ -157,7 +157,7 @@ describe("information panels", () => {
       }
       assert.ok(await summary.isVisible(), `lost within ${turns} turns`);
       assert.match((await page.locator('[data-path="InputCanvas/EscapeMenu/InfoText"]').textContent()) ?? "", /You have lost/);
-      const text = (await summary.locator('[data-name="Text"]').textContent()) ?? "";
+      const text = (await summary.locator(':scope > [data-name="Text"]').textContent()) ?? "";
       assert.match(text, new RegExp(`^Turns played: ${turns}\\nMost regions held: \\d+ \\(turn \\d+\\)\\nBattles won: \\d+ · lost: \\d+\\nTroops lost: \\d+\\nNations defeated: \\d+$`));
       const drawn = Number(await summary.locator('[data-name="Line0"]').getAttribute("data-points"));
       assert.ok(drawn >= 2, `the chart has the player's line (${drawn} points)`);

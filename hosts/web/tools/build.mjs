@@ -45,6 +45,7 @@ const bundle = (entry, out, format, define = {}) =>
 await bundle("main.ts", "app.js", "esm", { __HAS_THEME__: JSON.stringify(hasTheme) });
 await bundle("layerWorker.ts", "layerWorker.js", "iife");
 await bundle("warmWorker.ts", "warmWorker.js", "iife");
+await bundle("video.ts", "video.js", "esm"); // fetched by the timelapse when a video is made
 
 fs.cpSync(path.join(web, "static"), dist, { recursive: true });
 // Without a map the page starts on the stand-in: no world to picture.

@@ -112,6 +112,10 @@ const MapOutline* Outline(int32_t region, int32_t detail) {
 
 }  // namespace
 
+Game* conquest::WebGame() { return host.game.get(); }
+const MapData* conquest::WebMap() { return host.mapLoaded ? &host.map : nullptr; }
+const char* conquest::WebStr(std::string s) { return Str(std::move(s)); }
+
 // ---------------------------------------------------------------- memory
 CQ_EXPORT(cq_alloc) void* cq_alloc(uint32_t size) { return std::malloc(size ? size : 1); }
 CQ_EXPORT(cq_free) void cq_free(void* p) { std::free(p); }

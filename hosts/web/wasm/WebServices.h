@@ -22,4 +22,13 @@ public:
     void Line(const std::string& line) override;
 };
 
+class Game;
+struct MapData;
+
+// The page's one game and map (Entry.cpp), for the module's other entry points (Film.cpp); a
+// string handed back through WebStr is read as cq_str_len says.
+Game* WebGame();
+const MapData* WebMap();
+const char* WebStr(std::string s);
+
 }  // namespace conquest
