@@ -68,7 +68,8 @@ TEST(MapAsset, NarrowWaterIsCrossedBySea) {
     EXPECT_TRUE(Linked(m, 0, 9, 24, false)) << "Portugal borders Spain by land";
 }
 
-// Each fault is made on a copy of the real map; the checker must name it.
+// Each fault is made on a copy of the real map; the checker must name it (whole lines where the
+// text carries the regions: each number in its place).
 TEST(MapCheck, FindsFaults) {
     struct Case {
         const char* what;
@@ -78,9 +79,9 @@ TEST(MapCheck, FindsFaults) {
     const Case cases[] = {
         {"one-way link", [](MapData& m) { m.regions[1].neighbours.erase(m.regions[1].neighbours.begin());
                                           m.regions[1].seaLink.erase(m.regions[1].seaLink.begin()); },
-         "does not list it back"},
+         "row 2 lists 1, but row 1 does not list it back"},
         {"label in the sea", [](MapData& m) { m.regions[5].labelX = 0.5f; m.regions[5].labelY = 0.5f; },
-         "label anchor outside"},
+         "region 5: label anchor outside its low outline"},
         {"region cut off", [](MapData& m) {
              for (MapRegion& r : m.regions) {
                  for (size_t k = r.neighbours.size(); k-- > 0;)

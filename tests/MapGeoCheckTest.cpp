@@ -2,6 +2,7 @@
 // copy of it is named.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,60 @@ TEST(MapGeoCheck, NamesEachFault) {
         for (const std::string& p : problems) named = named || p.find(c.expect) != std::string::npos;
         EXPECT_TRUE(named) << c.what << ": no problem mentions \"" << c.expect << "\"";
     }
+}
+
+// A crossing past a third region's island in the strait runs along its coast: the player would
+// go by that island.
+TEST(MapGeoCheck, NamesASeaLinkAlongAThirdCoast) {
+    MapData m;
+    m.boundsWidth = 20480;
+    m.boundsHeight = 14000;
+    m.boundsCenterX = 10240;
+    m.boundsCenterY = 7000;
+    m.regions.push_back(Region("South", 1000, 1000, 1100, 1100));
+    m.regions.push_back(Region("North", 1000, 1300, 1100, 1400));
+    m.regions.push_back(Region("Islet", 1040, 1150, 1060, 1250));
+    m.regions.push_back(Region("East", 1300, 1150, 1400, 1250));
+    Link(m, 0, 1, true);
+    Link(m, 0, 2, true);
+    Link(m, 1, 2, true);
+    Link(m, 0, 3, true);
+    Link(m, 1, 3, true);
+    std::vector<std::string> problems = Problems(m, {0, 1, 2, 3});
+    EXPECT_EQ(problems, std::vector<std::string>{"sea link 0-1 runs along region 2's coast"});
+    // Far off to one side the islet is no longer on the way.
+    for (MapOutline& o : m.regions[2].outline)
+        for (MapPoint& p : o.points) p.x += 500;
+    m.regions[2].labelX += 500;
+    problems = Problems(m, {0, 1, 2, 3});
+    for (const std::string& p : problems) EXPECT_EQ(p.find("runs along"), std::string::npos) << p;
+}
+
+// Miller stretches latitude by 1 / cos(0.8 lat), not 1 / cos(lat): a degree of latitude is
+// 111 km at every height, a degree of longitude shrinks with cos(lat).
+TEST(MapGeoCheck, DistancesFollowBothScales) {
+    const double kPi = 3.14159265358979323846, W = 20480;
+    auto y = [&](double lat) {
+        auto miller = [&](double d) { return 1.25 * std::log(std::tan(kPi / 4 + 0.4 * d * kPi / 180)); };
+        return (miller(lat) - miller(-60.0)) * W / (2 * kPi);
+    };
+    const double degree = 40075.017 / 360;
+    for (double lat : {0.0, 30.0, 60.0, 65.0})
+        EXPECT_NEAR(MapKmBetween(W, 5000, y(lat), 5000, y(lat + 1)), degree, 0.01 * degree) << "north-south at " << lat;
+    EXPECT_NEAR(MapKmBetween(W, 5000, y(60), 5000 + W / 360, y(60)), degree * 0.5, 0.01 * degree) << "east-west at 60";
+    // A strait from 63 to 64 degrees north (the Kvarken's width), measured as a sea link.
+    MapData m;
+    m.boundsWidth = float(W);
+    m.boundsHeight = 14000;
+    m.boundsCenterX = 10240;
+    m.boundsCenterY = 7000;
+    m.regions.push_back(Region("South shore", 11000, float(y(62)), 11100, float(y(63))));
+    m.regions.push_back(Region("North shore", 11000, float(y(64)), 11100, float(y(65))));
+    Link(m, 0, 1, true);
+    std::vector<std::string> problems;
+    MapGeoFigures figures;
+    CheckGeography(m, {0, 1}, problems, figures);
+    EXPECT_NEAR(figures.longestSeaKm, degree, 2.0);
 }
 
 TEST(MapGeoCheck, CodesAreToldFromNames) {

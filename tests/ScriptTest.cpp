@@ -90,6 +90,24 @@ TEST(Script, CommandsPrintTheirValuesInOneForm) {
     EXPECT_EQ(s.session.clock.MonotonicMs(), 1516);  // 1/60 s, then 3 x 0.5 s
 }
 
+// What the map scene holds for a host: a target in its holder's colour, and the turn's armies on
+// the labels at the Next Turn click, before a frame prints them.
+TEST(Script, PrintsTheSceneEveryHostDraws) {
+    Session s;
+    GameScript& g = s.g();
+    s.Line("newgame 1");
+    s.Line("frame");
+    s.Line("tap 0");
+    const std::string portugal = ToHex(g.PortugalColor);
+    EXPECT_EQ(s.Line("print scene 1"),
+              Lines{"scene[1] = " + portugal + " marks own target-move label " + std::to_string(g.RegArmy[1]) + " always tower none"});
+    s.Line("tap 0");  // withdrawn
+    s.Line("click InputCanvas/NextTurnButton");
+    ASSERT_NE(g.ArmyText[0]->text->text, std::to_string(g.RegArmy[0])) << "no frame has printed the turn yet";
+    EXPECT_EQ(s.Line("print scene 0"),
+              Lines{"scene[0] = " + portugal + " marks own label " + std::to_string(g.RegArmy[0]) + " always tower none"});
+}
+
 TEST(Script, PointerCommandsDriveTheRegionButtons) {
     Session s;
     GameScript& g = s.g();

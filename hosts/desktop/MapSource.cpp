@@ -75,7 +75,12 @@ bool MapSource::Refresh(MapPicture& pic, MapRaster& raster, const MapView& view,
     scene.ClearDirty();
     first_ = false;
 
-    // Labels where the scene places them for this view.
+    // Labels where the scene places them for this view: laid out again only when they or the
+    // view changed, so an idle window does no work for them.
+    const bool sameView = view.x == laidFor_.x && view.y == laidFor_.y && view.size == laidFor_.size &&
+                          view.width == laidFor_.width && view.height == laidFor_.height && view.dpr == laidFor_.dpr;
+    if (!changed && sameView) return false;
+    laidFor_ = view;
     LabelFont font;
     raster.LabelFontMetrics(view.dpr, font.advance.data(), font.atPx);
     const LabelLayout& layout =

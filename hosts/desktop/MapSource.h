@@ -25,6 +25,7 @@ private:
     uint32_t flashSerial_ = 0;
     double flashFrom_ = -1;
     bool flashing_ = false;
+    MapView laidFor_{0, 0, -1, 0, 0, 0};  // the view the labels were last laid out for
 };
 
 }  // namespace conquest

@@ -265,6 +265,22 @@ bool ReadTail(Reader& r, float scale, uint64_t regions, MapData& out, Arcs* arcs
                      ReadCoord(r, scale, g.troopY1);
                 if (ok && (g.troopX1 < g.troopX0 || g.troopY1 < g.troopY0)) ok = r.Fail("inverted troop rectangle");
             }
+        } else if (ok && tag == kMapSectionPlaces && out.places.empty()) {
+            uint64_t count = 0;
+            ok = r.Count(count, kMaxRegions, 5, "bad place count");
+            for (uint64_t i = 0; ok && i < count; ++i) {
+                MapPlace p;
+                uint64_t region = 0, kind = 0, len = 0;
+                ok = r.Varint(region) && ReadCoord(r, scale, p.x) && ReadCoord(r, scale, p.y) && r.Varint(kind);
+                if (ok && region >= regions) ok = r.Fail("place in no region");
+                ok = ok && r.Count(len, kMaxNameBytes, 1, "bad place name length") && r.Bytes(p.name, len) &&
+                     r.Count(len, kMaxNameBytes, 1, "bad place name length") && r.Bytes(p.subdivision, len);
+                p.region = int32_t(region);
+                p.capital = (kind & 1) != 0;
+                p.population = int64_t(kind >> 1 & 0xFFFFFFFFu);
+                if (ok) out.places.push_back(std::move(p));
+            }
+            if (ok && out.places.empty()) ok = r.Fail("empty places section");
         } else if (ok) {
             ok = r.Fail("trailing bytes after the map");
         }

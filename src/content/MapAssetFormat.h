@@ -16,6 +16,9 @@
 //     optional sections, each a tag then its data (assets without one load with its default):
 //       tag 1, troop rectangles: region count; per region s minX, s minY, s maxX, s maxY
 //         (default: each region's bounding box)
+//       tag 2, places (the capitals and great cities the map checker holds names to): count;
+//         per place: region, s x, s y, population in thousands * 2 + (1 if the nation's capital),
+//         name length, name bytes, subdivision length, subdivision bytes (default: none)
 //   outline: ring count; per ring:
 //     0 for a ring thinned from the same region's high outline (a low outline only): that
 //       outline's ring index, the point the ring starts at, then one bit for each of its n
@@ -39,6 +42,7 @@ constexpr char kMapAssetMagic[8] = {'C', 'Q', 'M', 'A', 'P', 'v', '2', '\0'};
 constexpr char kMapAssetMagicV1[8] = {'C', 'Q', 'M', 'A', 'P', 'v', '1', '\0'};
 constexpr size_t kMapAssetHeaderSize = 16;
 constexpr uint64_t kMapSectionTroopRects = 1;
+constexpr uint64_t kMapSectionPlaces = 2;
 // The largest asset a host reads (the baked world is well under 1 MiB).
 constexpr size_t kMaxMapAssetBytes = size_t(64) << 20;
 

@@ -6,9 +6,11 @@
 #include "content/MapStructure.h"
 
 #include "content/MapGeoCheck.h"
+#include "content/MapPlaceCheck.h"
 #include "content/MapTroopCheck.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdint>
 
@@ -37,7 +39,7 @@ struct Anchor {
 const Anchor kAnchors[] = {
     {0, -8.0, 39.5},    {1, -3.7, 40.0},    {2, 2.5, 46.5},     {3, 12.5, 42.8},   {7, -1.5, 52.5},
     {10, 10.4, 51.0},   {15, 19.4, 52.1},   {29, 31.2, 49.0},   {34, 45.0, 58.0},  {34, 100.0, 62.0},
-    {35, 26.0, 63.0},   {36, 15.0, 62.5},   {37, 9.5, 61.0},    {41, 35.0, 39.0},  {44, 54.0, 32.5},
+    {35, 26.0, 67.5},   {36, 15.0, 62.5},   {37, 9.5, 61.0},    {41, 35.0, 39.0},  {44, 54.0, 32.5},
     {49, 45.0, 24.0},   {55, 67.0, 48.0},   {62, 103.0, 46.5},  {63, 103.0, 35.0}, {66, 79.0, 22.0},
     {69, 138.5, 36.5},  {77, 113.9, -1.5},  {79, 121.0, 16.5},  {80, 80.7, 7.8},   {81, -42.0, 72.0},
     {9, -18.5, 64.8},   {82, -100.0, 56.0}, {83, -98.0, 39.0},  {83, -150.0, 64.0}, {84, -102.0, 24.0},
@@ -81,9 +83,13 @@ bool WellFormed(const MapOutline& o) {
     return true;
 }
 
-void Problem(std::vector<std::string>& problems, const char* fmt, int a, int b = 0, double v = 0) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf, fmt, a, b, v);
+// One problem line, formatted as printf does; the compiler checks the arguments against the format.
+__attribute__((format(printf, 2, 3))) void Problem(std::vector<std::string>& problems, const char* fmt, ...) {
+    char buf[240];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, args);
+    va_end(args);
     problems.push_back(buf);
 }
 
@@ -157,7 +163,7 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
     const int n = int(map.regions.size());
     if (n != kRegions) Problem(problems, "%d regions, the nation table needs 832", n);
     if (int(map.nations.size()) != kNations) Problem(problems, "%d nations, the nation table has 160", int(map.nations.size()));
-    if (map.boundsWidth <= 0 || map.boundsHeight <= 0) Problem(problems, "empty map bounds", 0);
+    if (map.boundsWidth <= 0 || map.boundsHeight <= 0) Problem(problems, "empty map bounds");
 
     // Adjacency rows.
     size_t borderLinks = 0, seaLinks = 0, largestRow = 0;
@@ -166,7 +172,7 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
         const MapRegion& g = map.regions[size_t(r)];
         size_t len = g.neighbours.size();
         largestRow = len > largestRow ? len : largestRow;
-        if (len < 2 || len > kMaxRow) Problem(problems, "row %d has %d entries (2 to 14 allowed)", r, int(len));
+        if (len < 2 || len > kMaxRow) Problem(problems, "row %d has %d entries (2 to %d allowed)", r, int(len), int(kMaxRow));
         if (g.seaLink.size() != len) Problem(problems, "row %d: sea flags do not match its entries", r);
         for (size_t k = 0; k < len; ++k) {
             int b = g.neighbours[k];
@@ -183,7 +189,7 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
                     back = true;
                     backSea = j < map.regions[size_t(b)].seaLink.size() && map.regions[size_t(b)].seaLink[j];
                 }
-            if (!back) Problem(problems, "row %d lists %d, but row %d does not list it back", r, b);
+            if (!back) Problem(problems, "row %d lists %d, but row %d does not list it back", r, b, b);
             else if (sea != backSea) Problem(problems, "link %d-%d is a sea link on one side only", r, b);
             if (r < b) (sea ? seaLinks : borderLinks)++;
         }
@@ -228,12 +234,11 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
             Problem(problems, "region %d: rect is not its outline's bounding box", r);
         for (int level = 0; level < 2; ++level)
             if (!OutlineContains(g.outline[level], g.labelX, g.labelY))
-                Problem(problems, "region %d: label anchor outside its %s outline", r, 0, 0),
-                    problems.back() += level == DetailLow ? " (low)" : " (high)";
+                Problem(problems, "region %d: label anchor outside its %s outline", r, level == DetailLow ? "low" : "high");
         double low = SignedArea(g.outline[DetailLow]), high = SignedArea(g.outline[DetailHigh]);
-        if (high <= 0) Problem(problems, "region %d: high-detail area %.0f is not positive", r, 0, high);
+        if (high <= 0) Problem(problems, "region %d: high-detail area %.0f is not positive", r, high);
         else if (std::fabs(low - high) > kAreaTolerance * high)
-            Problem(problems, "region %d: low and high detail areas differ by %.1f%%", r, 0, 100 * std::fabs(low - high) / high);
+            Problem(problems, "region %d: low and high detail areas differ by %.1f%%", r, 100 * std::fabs(low - high) / high);
     }
     if (outlinesOk && structured) {
         CheckOverlaps(map, DetailLow, problems);
@@ -278,6 +283,13 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
 
     TroopRectFigures troops;
     if (outlinesOk && structured) CheckTroopRects(map, problems, troops);
+
+    MapPlaceFigures places;
+    if (outlinesOk && rowsInRange && structured) {
+        std::vector<int> first;
+        for (const NationRow& row : kNationRows) first.push_back(row.firstRegion);
+        CheckPlaces(map, first, problems, places);
+    }
     // The structure's count faults are the ones checked above too: named once.
     for (size_t i = 1; i < problems.size(); ++i)
         if (problems[i] == problems[0]) problems.erase(problems.begin() + long(i--));
@@ -293,6 +305,20 @@ bool CheckMap(const MapData& map, std::string& summary, std::vector<std::string>
                   geo.missingBorders, geo.landLinksUndrawn, geo.badNames, kMinTapPx, geo.tooSmall, geo.smallestTapPx,
                   geo.under20Px);
     summary = buf;
+    std::snprintf(buf, sizeof buf,
+                  "\nnamed for a capital or a city of over a million %d of the %d regions holding one (%zu by the known-names "
+                  "table), misnamed %d, places misplaced %d; longest sea link %.0f km (%d-%d), sea links along a third coast %d "
+                  "(%d told: a row's second entry), over %.0f km needlessly %d; lakes with land on them %d of %d; land of no "
+                  "region %d pieces, %.0f km2",
+                  places.placeRegions - places.misnamed, places.placeRegions, places.byTable.size(), places.misnamed,
+                  places.misplaced, geo.longestSeaKm, geo.longestSea.first, geo.longestSea.second, geo.seaHugging,
+                  geo.seaHuggingNeeded, kLongSeaKm, geo.seaNeedless, places.landInLakes, places.lakes, places.neutralPieces,
+                  places.neutralKm2);
+    summary += buf;
+    if (!places.byTable.empty()) {
+        summary += "\nnamed by the known-names table:";
+        for (size_t i = 0; i < places.byTable.size(); ++i) summary += (i ? ", " : " ") + places.byTable[i];
+    }
     summary += "\ntroop rectangles over " + std::to_string(int(kMaxTroopRectRatio)) + "x their main body " +
                std::to_string(troops.tooLarge) + ", misplaced " + std::to_string(troops.misplaced) +
                " (largest: " + DescribeWorstTroopRects(map, troops) + ")";

@@ -25,7 +25,7 @@ struct MapOutline {
 enum MapDetail : int { DetailLow = 0, DetailHigh = 1 };
 
 struct MapRegion {
-    std::string name;                 // name of its largest subdivision
+    std::string name;                 // the name players know it by (RegionDisplayName adds the nation where needed)
     float centerX = 0, centerY = 0;   // centre of the bounding box: the region image's world position
     float width = 0, height = 0;      // bounding box size: the region image's rect
     float labelX = 0, labelY = 0;     // troop label anchor (world), inside the region
@@ -42,6 +42,15 @@ struct MapNation {
     float width = 0;     // contour rect width: the focus move zooms to 1.5 x this
 };
 
+// A capital or great city the map was baked with, and the region that holds it.
+struct MapPlace {
+    int32_t region = -1;
+    float x = 0, y = 0;       // map units
+    bool capital = false;     // its nation's capital
+    int64_t population = 0;   // thousands
+    std::string name, subdivision;
+};
+
 struct MapData {
     float boundsCenterX = 0, boundsCenterY = 0;  // map bounds rectangle
     float boundsWidth = 0, boundsHeight = 0;
@@ -49,6 +58,7 @@ struct MapData {
     std::vector<MapNation> nations;  // 160
     MapOutline neutral[2];           // land of no region (drawn only), DetailLow and DetailHigh
     bool troopRects = false;         // the regions' troop rectangles came with the map, not from their rects
+    std::vector<MapPlace> places;    // optional: what the map checker holds region names to
 };
 
 // Parses a map asset image. Never throws; a damaged or truncated image gives false and a

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -19,16 +20,24 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kGridCell = 64;  // map units per cell of the segment grid
 constexpr double kShortestSlack = 0.5;  // map units: lines this close to the shortest count as shortest
+// A sea link runs along a third region's coast when one of kHugSamples points of its shortest
+// line lies nearer that region than kHugShare x its distance to the nearer end's region (the
+// baker keeps its crossings to a half; this leaves it room).
+constexpr int kHugSamples = 16;
+constexpr double kHugShare = 0.45;
+constexpr double kHugSlack = 0.05;
 
 double MillerY(double lat) { return 1.25 * std::log(std::tan(kPi / 4 + 0.4 * lat * kPi / 180)); }
 
-// Ground distance of one map unit east-west at height y: Miller cylindrical, the map's width for
-// 360 degrees, y = 0 at 60 degrees south.
-double KmPerUnit(double mapWidth, double y) {
+// Latitude (radians) at height y: Miller cylindrical, the map's width for 360 degrees, y = 0 at
+// 60 degrees south.
+double LatAt(double mapWidth, double y) {
     double m = y * 2 * kPi / mapWidth + MillerY(-60.0);
-    double lat = 2.5 * std::atan(std::exp(0.8 * m)) - 5 * kPi / 8;
-    return 40075.017 / mapWidth * std::cos(lat);
+    return 2.5 * std::atan(std::exp(0.8 * m)) - 5 * kPi / 8;
 }
+
+// Ground distance of one map unit east-west at height y (the smaller of the two scales).
+double KmPerUnit(double mapWidth, double y) { return 40075.017 / mapWidth * std::cos(LatAt(mapWidth, y)); }
 
 struct Ring {
     int owner;
@@ -135,6 +144,13 @@ bool InsideRings(const std::vector<Ring>& rings, const std::vector<int>& ids, do
     return in;
 }
 
+// Shortest distance from (px, py) to a ring, squared.
+double RingDist2(const Ring& r, double px, double py) {
+    double best = 1e300, qx, qy;
+    for (uint32_t i = r.b; i < r.e; ++i) best = std::min(best, SegDist2(px, py, At(r, i), At(r, i + 1 < r.e ? i + 1 : r.b), qx, qy));
+    return best;
+}
+
 struct Geo {
     const MapData& map;
     int owners;  // regions, then the neutral land
@@ -212,6 +228,33 @@ struct Geo {
             if (o != a && o != b && InsideRings(rings, ownerRings[size_t(o)], mx, my)) return o;
         return -1;
     }
+
+    // The first region (below `regions`) other than a and b that the line from p (on a) to q
+    // (on b) runs along: a point of the line nearer its coast than kHugShare x the distance to
+    // the nearer of a and b. -1 when none.
+    int HuggedBy(double px, double py, double qx, double qy, int a, int b, int regions) const {
+        for (int k = 1; k < kHugSamples; ++k) {
+            double t = double(k) / kHugSamples, x = px + (qx - px) * t, y = py + (qy - py) * t;
+            double da = 1e300, db = 1e300;
+            for (int id : ownerRings[size_t(a)]) da = std::min(da, RingDist2(rings[size_t(id)], x, y));
+            for (int id : ownerRings[size_t(b)]) db = std::min(db, RingDist2(rings[size_t(id)], x, y));
+            double limit = kHugShare * std::sqrt(std::min(da, db));
+            if (!(limit > 0)) continue;
+            int c0 = Col(x - limit), c1 = Col(x + limit), r0 = Row(y - limit), r1 = Row(y + limit);
+            for (int row = r0; row <= r1; ++row)
+                for (int col = c0; col <= c1; ++col) {
+                    size_t cell = size_t(row) * size_t(cols) + size_t(col);
+                    for (uint32_t s = cellStart[cell]; s < cellStart[cell + 1]; ++s) {
+                        const Ring& r = rings[size_t(cellSegs[s].first)];
+                        if (r.owner == a || r.owner == b || r.owner >= regions) continue;
+                        uint32_t i = cellSegs[s].second;
+                        double ex, ey;
+                        if (SegDist2(x, y, At(r, i), At(r, i + 1 < r.e ? i + 1 : r.b), ex, ey) < limit * limit) return r.owner;
+                    }
+                }
+        }
+        return -1;
+    }
 };
 
 struct SegKey {
@@ -252,13 +295,23 @@ int Find(std::vector<int>& p, int x) {
     return x;
 }
 
-void Say(std::vector<std::string>& problems, const char* fmt, int a, int b = 0, double v = 0) {
+__attribute__((format(printf, 2, 3))) void Say(std::vector<std::string>& problems, const char* fmt, ...) {
     char buf[240];
-    std::snprintf(buf, sizeof buf, fmt, a, b, v);
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, args);
+    va_end(args);
     problems.push_back(buf);
 }
 
 }  // namespace
+
+double MapKmBetween(double mapWidth, double ax, double ay, double bx, double by) {
+    // East-west a unit spans cos(lat) of the equator's, north-south cos(0.8 lat): Miller
+    // stretches latitude less than Mercator does.
+    const double lat = LatAt(mapWidth, std::max(0.0, (ay + by) * 0.5)), unit = 40075.017 / mapWidth;
+    return std::hypot((bx - ax) * unit * std::cos(lat), (by - ay) * unit * std::cos(0.8 * lat));
+}
 
 bool NameLooksLikeCode(const std::string& name) {
     if (name.empty()) return true;
@@ -329,7 +382,7 @@ void CheckGeography(const MapData& map, const std::vector<int>& firstRegion, std
     const double gridCells = (std::ceil(map.boundsWidth / kGridCell) + 2) * (std::ceil(map.boundsHeight / kGridCell) + 2);
     if (!(gridCells >= 1 && gridCells <= 1e8)) return;
     g.BuildGrid();
-    auto km = [&](double d, double y) { return d * KmPerUnit(W, std::max(0.0, y)); };
+    auto km = [&](const Nearest& c) { return MapKmBetween(W, c.ax, c.ay, c.bx, c.by); };
 
     // Landmasses: rings joined by shared segments; a hole belongs to the outer ring around it.
     std::vector<int> parent(g.rings.size());
@@ -391,8 +444,7 @@ void CheckGeography(const MapData& map, const std::vector<int>& firstRegion, std
                     Nearest nb;
                     RingNearest(piece, g.rings[size_t(a)], 0, limit, nb);
                     if (nb.d2 >= 1e299) continue;
-                    double d = std::sqrt(nb.d2);
-                    if (km(d, (nb.ay + nb.by) * 0.5) > limitKm) continue;
+                    if (km(nb) > limitKm) continue;
                     if (sameLand && g.OverLand(nb.ax, nb.ay, nb.bx, nb.by, r, r)) continue;
                     accepted.push_back(open[i]);
                     open.erase(open.begin() + long(i));
@@ -428,7 +480,9 @@ void CheckGeography(const MapData& map, const std::vector<int>& firstRegion, std
             Say(problems, "land link %d-%d runs only through cut-off pieces", pair.first, pair.second);
         }
 
-    // Sea links: the shortest crossing over water alone, and not too long.
+    // Sea links: the shortest crossing over water alone, along no third region's coast, and not
+    // too long.
+    std::vector<std::pair<double, std::pair<int, int>>> longLinks;  // every sea link, by its length
     for (int a = 0; a < n; ++a) {
         const MapRegion& reg = map.regions[size_t(a)];
         for (size_t k = 0; k < reg.neighbours.size(); ++k) {
@@ -448,7 +502,7 @@ void CheckGeography(const MapData& map, const std::vector<int>& firstRegion, std
                     if (limit > 4 * W) break;
                 }
             }
-            double d = km(std::sqrt(best.d2), (best.ay + best.by) * 0.5);
+            double d = km(best);
             fig.longestSeaKm = std::max(fig.longestSeaKm, d);
             if (d > kMaxSeaKm) {
                 ++fig.seaTooLong;
@@ -470,6 +524,27 @@ void CheckGeography(const MapData& map, const std::vector<int>& firstRegion, std
                             return landOn(c) < 0 ? (land = -1, true) : false;
                         });
             }
+            if (bestShift == 0) {
+                // Of the lines within kHugSlack of the shortest, one along no third coast is enough.
+                int third = g.HuggedBy(best.ax, best.ay, best.bx, best.by, a, b, n);
+                if (third >= 0) {
+                    double within = std::sqrt(best.d2) * (1 + kHugSlack) + kShortestSlack;
+                    for (int ra : g.ownerRings[size_t(a)])
+                        for (int rb : g.ownerRings[size_t(b)])
+                            ForNearPairs(g.rings[size_t(ra)], g.rings[size_t(rb)], 0, within, [&](const Nearest& c) {
+                                return g.HuggedBy(c.ax, c.ay, c.bx, c.by, a, b, n) < 0 ? (third = -1, true) : false;
+                            });
+                }
+                // A row's only second entry may (Port Moresby's region reaches nothing else): told.
+                bool needed = map.regions[size_t(a)].neighbours.size() <= 2 || map.regions[size_t(b)].neighbours.size() <= 2;
+                if (third >= 0 && needed) {
+                    ++fig.seaHuggingNeeded;
+                } else if (third >= 0) {
+                    ++fig.seaHugging;
+                    Say(problems, "sea link %d-%d runs along region %d's coast", a, b, third);
+                }
+            }
+            longLinks.push_back({d, {a, b}});
             if (land >= 0) {
                 ++fig.seaOverLand;
                 char buf[240];
@@ -477,6 +552,33 @@ void CheckGeography(const MapData& map, const std::vector<int>& firstRegion, std
                               "sea link %d-%d: the shortest crossing, (%.1f, %.1f) to (%.1f, %.1f), runs over other land (%d's)",
                               a, b, best.ax, best.ay, best.bx, best.by, land);
                 problems.push_back(buf);
+            }
+        }
+    }
+
+    // A crossing over kLongSeaKm joins what nothing shorter joins (New Zealand to Australia).
+    {
+        std::vector<int> part(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) part[size_t(i)] = i;
+        for (int a = 0; a < n; ++a) {
+            const MapRegion& reg = map.regions[size_t(a)];
+            for (size_t k = 0; k < reg.neighbours.size(); ++k) {
+                int b = reg.neighbours[k];
+                if (b < 0 || b >= n) continue;
+                bool sea = k < reg.seaLink.size() && reg.seaLink[k];
+                bool shortLink = !sea;
+                for (const auto& [len, pair] : longLinks)
+                    if (pair == std::make_pair(std::min(a, b), std::max(a, b))) shortLink = len <= kLongSeaKm;
+                if (shortLink) part[size_t(Find(part, a))] = Find(part, b);
+            }
+        }
+        std::sort(longLinks.begin(), longLinks.end());
+        for (const auto& [len, pair] : longLinks) {
+            if (len > fig.longestSeaKm - 1e-9) fig.longestSea = pair;
+            if (len <= kLongSeaKm) continue;
+            if (Find(part, pair.first) == Find(part, pair.second)) {
+                ++fig.seaNeedless;
+                Say(problems, "sea link %d-%d spans %.0f km where shorter crossings join the two", pair.first, pair.second, len);
             }
         }
     }

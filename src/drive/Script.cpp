@@ -293,6 +293,23 @@ int ScriptRunner::RunLine(const std::string& raw, std::string& error) {
             out_("marks[" + w[2] + "] = " + RegionMarkNames(marks[size_t(r)]) + " drawn " + ToHex(ToColor(DisplayTint(g, r))));
             return 0;
         }
+        if (name == "scene") {  // region R as the map scene holds it for every host to draw
+            if (w.size() != 3) return usage("print scene R");
+            if (!RegionButton(w[2], error)) return 2;
+            const int32_t r = int32_t(std::strtol(w[2].c_str(), nullptr, 10));
+            game_.RefreshScene();  // as a host reads it, after its input calls
+            const MapScene& sc = game_.scene;
+            const size_t i = size_t(r);
+            const uint32_t c = sc.colour[i];
+            char tower[96];
+            std::snprintf(tower, sizeof tower, "%g %g %g %g", double(sc.tower[4 * i]), double(sc.tower[4 * i + 1]),
+                          double(sc.tower[4 * i + 2]), double(sc.tower[4 * i + 3]));
+            const Color colour{uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)};
+            out_("scene[" + w[2] + "] = " + ToHex(colour) + (sc.shown[i] ? "" : " hidden") + " marks " +
+                 RegionMarkNames(sc.marks[i]) + " label " + (sc.LabelLength(r) ? sc.LabelText(r) : "none") +
+                 (sc.labelAlways[i] ? " always" : "") + " tower " + (sc.tower[4 * i + 2] > 0 ? tower : "none"));
+            return 0;
+        }
         if (name == "report") {  // the last turn report, every entry
             if (w.size() != 2) return usage("print report");
             if (!game_.report) return bad("this content has no turn report");

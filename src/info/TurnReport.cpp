@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "content/RegionName.h"
 #include "world/GameScript.h"
 
 namespace conquest {
@@ -12,11 +13,7 @@ const std::array<const char*, kReportGroups> kReportGroupTitles = {"Lost", "Gain
 
 namespace {
 
-std::string RegionName(const MapData& map, int32_t r) {
-    if (r >= 0 && size_t(r) < map.regions.size() && !map.regions[size_t(r)].name.empty())
-        return map.regions[size_t(r)].name;
-    return "Region " + std::to_string(r);
-}
+std::string RegionName(const MapData& map, int32_t r) { return RegionDisplayName(map, r); }
 
 std::string NationName(const GameScript& g, int32_t n) {
     return n >= 0 && n < kNationCount ? g.CountryName[size_t(n)] : std::string("another power");

@@ -437,7 +437,9 @@ const LabelLayout& MapScene::LayoutLabels(const LabelView& v, const LabelFont& f
         const double w = (textW + 2 * pad) * s, h = (px + 2 * pad) * s;
         // The glyphs and half their outline: outlines may touch.
         const double inset = std::ceil(step * v.dpr * kLabelPadShare) * s * 0.5;
-        const float x0 = float(sx - w / 2 + inset), x1 = float(sx + w / 2 - inset);
+        // A target's badge sits on its label's row, to its left, inside the box the label takes.
+        const double badge = (marks[ri] & (kMarkTargetMove | kMarkTargetGift | kMarkTargetAttack)) ? kLabelBadgeSpan * v.dpr : 0;
+        const float x0 = float(sx - w / 2 + inset - badge), x1 = float(sx + w / 2 - inset);
         float y0 = float(sy - h / 2 + inset), y1 = float(sy + h / 2 - inset);
         float dy = 0;
         if (Crowded(x0, y0, x1, y1)) {

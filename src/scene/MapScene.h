@@ -57,6 +57,7 @@ inline constexpr float kLabelStepSmall = 15;        // the label pictures' two s
 inline constexpr float kLabelStepLarge = 22;
 inline constexpr float kLabelScreenMargin = 50;     // device pixels beyond the screen a label still counts
 inline constexpr float kLabelPadShare = 0.3f;       // a label picture's outline room, of its pixel size
+inline constexpr float kLabelBadgeSpan = 20;        // CSS pixels a target's badge takes left of its label
 
 // The view labels are laid out for: the camera (world units) and the screen in device pixels.
 struct LabelView {
@@ -73,8 +74,9 @@ struct LabelFont {
     float atPx = 100;
 };
 
-// One label placed on screen: its box after crowding (device pixels, y down), its centre, and the
-// picture size it is drawn from (step, CSS pixels) scaled by `scale`.
+// One label placed on screen: its box after crowding (device pixels, y down; a target's takes its
+// badge's room on the left, kLabelBadgeSpan), its text's centre, and the picture size it is drawn
+// from (step, CSS pixels) scaled by `scale`.
 struct PlacedLabel {
     int32_t region = -1;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;

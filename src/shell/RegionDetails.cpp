@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/RegionName.h"
 #include "world/GameScript.h"
 
 namespace conquest {
@@ -26,7 +27,7 @@ std::string GroupThousands(int64_t n) {
 std::string RegionDetailsText(const GameScript& g, const MapData& map, int32_t r) {
     if (r < 0 || r >= g.RegN || size_t(r) >= map.regions.size()) return "";
     // Built by appends: g++ 12 warns falsely (-Wrestrict) on chained string concatenation.
-    std::string s = map.regions[size_t(r)].name;
+    std::string s = RegionDisplayName(map, r);
     const int32_t n = RegionHolder(g, r);
     s.append("\n");
     if (n == kNoNation) s.append("No nation");

@@ -11,6 +11,11 @@ struct Cell {
     std::map<std::string, double> names;  // subdivision name -> area inside this cell
     std::string code;                     // the subdivision's code: pieces of one code belong together
     std::vector<std::pair<double, double>> seeds;  // label points; empty for outlined subdivisions
+    // The place a region grows around (the capital, a large city), if the cell holds one: its
+    // importance and where it lies. Two such cells merge only when nothing else can.
+    double anchor = 0;
+    double anchorX = 0, anchorY = 0;
+    int unit = -1;  // the land of the nation's own it lies in, where the nation joins several
 };
 
 // Merges a nation's cells into exactly `need` regions. Cells are first cut into their

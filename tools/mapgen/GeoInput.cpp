@@ -122,6 +122,19 @@ double LatOfY(double y) {
 }
 
 double KmPerUnit(double y) { return 40075.017 / kMapWidth * std::cos(LatOfY(y) * kPi / 180); }
+double KmPerUnitNorthSouth(double y) { return 40075.017 / kMapWidth * std::cos(0.8 * LatOfY(y) * kPi / 180); }
+
+double KmBetween(double ax, double ay, double bx, double by) {
+    double y = std::max(0.0, (ay + by) * 0.5);
+    return std::hypot((bx - ax) * KmPerUnit(y), (by - ay) * KmPerUnitNorthSouth(y));
+}
+
+double AreaKm2(const GEOSGeometry* g) {
+    if (!g || GEOSisEmpty(g)) return 0;
+    Envelope e = EnvelopeOf(g);
+    double y = (e.y0 + e.y1) * 0.5;
+    return Area(g) * KmPerUnit(y) * KmPerUnitNorthSouth(y);
+}
 
 Geom Clone(const GEOSGeometry* g) { return Own(GEOSGeom_clone(g)); }
 
@@ -187,11 +200,13 @@ Geom Valid(Geom g) {
 }
 
 bool ReadGeoInput(const std::string& dir, GeoInput& out, std::string& error) {
-    nlohmann::json countries, units, admin1, labels;
+    nlohmann::json countries, units, admin1, labels, places, lakes;
     if (!ReadJson(dir + "/ne_50m_admin_0_countries_lakes.json.gz", countries, error) ||
         !ReadJson(dir + "/ne_50m_admin_0_map_units.json.gz", units, error) ||
         !ReadJson(dir + "/ne_50m_admin_1_states_provinces_lakes.json.gz", admin1, error) ||
-        !ReadJson(dir + "/ne_10m_admin_1_label_points.json.gz", labels, error))
+        !ReadJson(dir + "/ne_10m_admin_1_label_points.json.gz", labels, error) ||
+        !ReadJson(dir + "/ne_10m_populated_places.json.gz", places, error) ||
+        !ReadJson(dir + "/ne_50m_lakes.json.gz", lakes, error))
         return false;
 
     // Countries with their lakes cut out; map units are intersected with them.
@@ -229,6 +244,30 @@ bool ReadGeoInput(const std::string& dir, GeoInput& out, std::string& error) {
         if (lat <= kSouthLat || lat >= kNorthLat) continue;
         if (lon < kCutLon) lon += 360;
         out.labels.push_back(LabelPoint{ProjectX(lon), ProjectY(lat), Prop(f, "name"), Prop(f, "adm1_code")});
+    }
+    for (const auto& f : places["features"]) {
+        const auto& p = f["properties"];
+        if (!p.contains("LATITUDE") || !p["LATITUDE"].is_number() || !p["LONGITUDE"].is_number()) continue;
+        Place place;
+        place.lat = p["LATITUDE"].get<double>();
+        place.lon = p["LONGITUDE"].get<double>();
+        if (place.lat <= kSouthLat || place.lat >= kNorthLat) continue;
+        double lon = place.lon < kCutLon ? place.lon + 360 : place.lon;
+        place.x = ProjectX(lon);
+        place.y = ProjectY(place.lat);
+        place.name = Prop(f, "NAME_EN");
+        if (place.name.empty()) place.name = Prop(f, "NAME");
+        place.subdivision = Prop(f, "ADM1NAME");
+        place.admin = Prop(f, "ADM0_A3");
+        place.capital = Prop(f, "FEATURECLA") == "Admin-0 capital";
+        if (p.contains("POP_MAX") && p["POP_MAX"].is_number()) place.population = p["POP_MAX"].get<double>();
+        out.places.push_back(std::move(place));
+    }
+    for (const auto& f : lakes["features"]) {
+        Lake lake;
+        lake.name = Prop(f, "name");
+        lake.shape = ProjectGeometry(f["geometry"]);
+        if (lake.shape) out.lakes.push_back(std::move(lake));
     }
     return true;
 }

@@ -1,11 +1,14 @@
 // The adjacency table, measured on the final outlines (the ones drawn): every shared border is a
 // land link; sea links join coasts at most kSeaKm apart whose shortest line crosses water alone
-// (the Channel, Gibraltar, the Bosporus, the Bering Strait across the map's edge); a part of a
-// nation cut off by sea (Sardinia, Corsica, the Balearics) gets a link home across at most
-// kHomeSeaKm; then, while the table has more than one connected part, the smallest part is joined
-// to the nearest region it reaches over water (Iceland, Madagascar, New Zealand). A row shorter
-// than two gets its nearest crossing; a row longer than kMaxRow loses its longest sea links, never
-// a land border: a row with more land borders than that stays long, said in the log.
+// (the Channel, Gibraltar, the Bosporus, the Bering Strait across the map's edge); the crossings
+// players expect though they are longer (kCrossings: Iceland to Scotland, the Davis Strait, Cuba
+// to Yucatán); a part of a nation cut off by sea (Sardinia, Corsica, the Balearics) gets a link
+// home across at most kHomeSeaKm; then, while the table has more than one connected part, the
+// smallest part is joined to the nearest region it reaches over water (Madagascar, New Zealand).
+// A row shorter than two gets its nearest crossing within kLongSeaKm. No crossing runs along a
+// third region's coast (Hugs): a player would go by that region. A row longer than kMaxRow loses
+// its longest sea links, never a land border: a row with more land borders than that stays long,
+// said in the log.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +23,27 @@ namespace {
 
 constexpr double kSeaKm = 120;
 constexpr double kHomeSeaKm = 400;
+// A row's second entry is found within this; only a region with nothing nearer (New Zealand's
+// islands) reaches farther.
+constexpr double kLongSeaKm = 900;
+constexpr double kLastSeaKm = 2000;
+// A crossing hugs a third region's coast when a point of its shortest line (of kHugSamples along
+// it) is nearer that region than kHugShare x its distance to the nearer of the two ends' regions.
+constexpr int kHugSamples = 16;
+constexpr double kHugShare = 0.5;
+
+// Crossings players expect though the sea is wide: from the region at (lon, lat) to the nearest
+// region of the nation named.
+struct Crossing {
+    const char* what;
+    double lon, lat;
+    const char* toNation;
+};
+const Crossing kCrossings[] = {
+    {"Iceland to Great Britain", -15.2, 64.3, "Great Britain"},
+    {"Davis Strait", -53.7, 66.9, "Canada"},
+    {"Cuba to Yucatán", -83.7, 22.4, "Mexico"},
+};
 constexpr size_t kMaxRow = 14;
 constexpr size_t kMinRow = 2;
 constexpr double kEdgeBand = 2500;  // regions this close to the left and right edges meet across them
@@ -89,21 +113,77 @@ std::vector<Link> BuildLinks(const Topology& topo, std::string& log) {
             double dx = -kMapWidth;
             wrapped[size_t(r)] = Own(GEOSGeom_transformXY(shape[size_t(r)].get(), Shift, &dx));
         }
-    // The water between a and b (km) and whether its shortest line crosses water alone.
-    auto crossing = [&](int a, int b, bool& water) {
+    // A line across the map's left edge between (ax, ay) and (bx, by), the end left of it moved one
+    // map width left: true when neither half, ends shortened, touches land.
+    auto EdgeLineOverWater = [&](double ax, double ay, double bx, double by) {
+        if (std::fabs(bx - ax) < 1e-9) return true;
+        if (ax > bx) {  // the moved end first
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        double t = (0 - ax) / (bx - ax), ey = ay + (by - ay) * t;
+        auto clear = [&](double x0, double y0, double x1, double y1, bool shortenStart) {
+            double len = std::hypot(x1 - x0, y1 - y0);
+            if (len < 0.05) return true;
+            double s = std::max(0.02 / len, 0.002);
+            GEOSCoordSequence* seq = GEOSCoordSeq_create(2, 2);
+            GEOSCoordSeq_setXY(seq, 0, shortenStart ? x0 + (x1 - x0) * s : x0, shortenStart ? y0 + (y1 - y0) * s : y0);
+            GEOSCoordSeq_setXY(seq, 1, shortenStart ? x1 : x1 - (x1 - x0) * s, shortenStart ? y1 : y1 - (y1 - y0) * s);
+            Geom line = Own(GEOSGeom_createLineString(seq));
+            return !GEOSPreparedIntersects(landPrep, line.get());
+        };
+        return clear(ax + kMapWidth, ay, kMapWidth, ey, true) && clear(0, ey, bx, by, false);
+    };
+    // True when the line from (ax, ay) on a to (bx, by) on b runs along a third region's coast.
+    auto hugs = [&](int a, int b, double ax, double ay, double bx, double by) {
+        for (int k = 1; k < kHugSamples; ++k) {
+            double t = double(k) / kHugSamples, qx = ax + (bx - ax) * t, qy = ay + (by - ay) * t;
+            Geom q = Own(GEOSGeom_createPointFromXY(qx, qy));
+            double da = 0, db = 0;
+            GEOSDistanceIndexed(q.get(), shape[size_t(a)].get(), &da);
+            GEOSDistanceIndexed(q.get(), shape[size_t(b)].get(), &db);
+            double limit = kHugShare * std::min(da, db);
+            for (int c = 0; c < n; ++c) {
+                const Env& e = env[size_t(c)];
+                if (c == a || c == b || qx < e.x0 - limit || qx > e.x1 + limit || qy < e.y0 - limit || qy > e.y1 + limit) continue;
+                double dc = 1e300;
+                GEOSDistanceIndexed(q.get(), shape[size_t(c)].get(), &dc);
+                if (dc < limit) return true;
+            }
+        }
+        return false;
+    };
+    // The water between a and b (km), whether its shortest line crosses water alone, and whether
+    // it hugs a third region's coast.
+    auto crossingHug = [&](int a, int b, bool& water, bool& hug) {
         double best = 1e300;
         water = false;
+        hug = false;
         auto measure = [&](const GEOSGeometry* p, const GEOSGeometry* q, bool edge) {
-            double d = DistanceKm(p, q);
+            GEOSCoordSequence* pts = GEOSNearestPoints(p, q);
+            if (!pts) return;
+            double ax, ay, bx, by;
+            GEOSCoordSeq_getXY(pts, 0, &ax, &ay);
+            GEOSCoordSeq_getXY(pts, 1, &bx, &by);
+            GEOSCoordSeq_destroy(pts);
+            double d = KmBetween(ax, ay, bx, by);
             if (d >= best) return;
             best = d;
-            // Across the map's edge the two sides are apart in the picture: the strait is open water.
-            water = edge || OverWater(p, q, landPrep);
+            // Across the map's edge the line is checked in two halves, each on its side of the edge.
+            water = edge ? EdgeLineOverWater(ax, ay, bx, by) : OverWater(p, q, landPrep);
+            hug = !edge && d > 1e-3 && hugs(a, b, ax, ay, bx, by);
         };
         measure(shape[size_t(a)].get(), shape[size_t(b)].get(), false);
         if (wrapped[size_t(b)] && env[size_t(a)].x0 < kEdgeBand) measure(shape[size_t(a)].get(), wrapped[size_t(b)].get(), true);
         if (wrapped[size_t(a)] && env[size_t(b)].x0 < kEdgeBand) measure(wrapped[size_t(a)].get(), shape[size_t(b)].get(), true);
         return best;
+    };
+    bool allowHug = false;
+    auto crossing = [&](int a, int b, bool& water) {
+        bool hug;
+        double d = crossingHug(a, b, water, hug);
+        water = water && (allowHug || !hug);
+        return d;
     };
     auto gap = [&](int a, int b) {
         const Env& p = env[size_t(a)];
@@ -156,6 +236,44 @@ std::vector<Link> BuildLinks(const Topology& topo, std::string& log) {
         bb = order[0].second.second;
         return order[0].first;
     };
+
+    // The crossings players expect.
+    auto regionAt = [&](double lon, double lat) {
+        double x = ProjectX(lon < kCutLon ? lon + 360 : lon), y = ProjectY(lat);
+        Geom pt = Own(GEOSGeom_createPointFromXY(x, y));
+        int best = -1;
+        double bestD = 1e300;
+        for (int r = 0; r < n; ++r) {
+            const Env& e = env[size_t(r)];
+            if (x < e.x0 - 50 || x > e.x1 + 50 || y < e.y0 - 50 || y > e.y1 + 50) continue;
+            double d = 1e300;
+            GEOSDistanceIndexed(pt.get(), shape[size_t(r)].get(), &d);
+            if (d < bestD) {
+                bestD = d;
+                best = r;
+            }
+        }
+        return best;
+    };
+    int expected = 0;
+    for (const Crossing& c : kCrossings) {
+        int a = regionAt(c.lon, c.lat), to = -1;
+        for (int k = 0; k < kNationCount; ++k)
+            if (std::string(kNations[k].name) == c.toNation) to = k;
+        int ba = -1, bb = -1;
+        double d = a < 0 || to < 0 ? 1e300
+                                   : nearest({a}, [&](int b) { return nationOf(b) == to; }, kLongSeaKm, ba, bb);
+        char buf[200];
+        if (d >= 1e299) {
+            std::snprintf(buf, sizeof buf, "links: no crossing %s\n", c.what);
+        } else {
+            links[{ba, bb}] = Link{ba, bb, true, d, 0};
+            kept.insert({ba, bb});
+            ++expected;
+            std::snprintf(buf, sizeof buf, "crossing %s: %d-%d across %.0f km\n", c.what, ba, bb, d);
+        }
+        log += buf;
+    }
 
     // Parts of a nation that the sea keeps apart get a link home.
     int home = 0;
@@ -223,7 +341,14 @@ std::vector<Link> BuildLinks(const Topology& topo, std::string& log) {
     for (int r = 0; r < n; ++r) {
         if (rowSize(r) >= kMinRow) continue;
         int ba = -1, bb = -1;
-        double d = nearest({r}, [&](int b) { return rowSize(b) < kMaxRow; }, 2000, ba, bb);
+        double d = nearest({r}, [&](int b) { return rowSize(b) < kMaxRow; }, kLongSeaKm, ba, bb);
+        if (d >= 1e299) d = nearest({r}, [&](int b) { return rowSize(b) < kMaxRow; }, kLastSeaKm, ba, bb);
+        if (d >= 1e299) {  // only along a third region's coast: the nearest such crossing, said in the log
+            allowHug = true;
+            d = nearest({r}, [&](int b) { return rowSize(b) < kMaxRow; }, kLongSeaKm, ba, bb);
+            allowHug = false;
+            if (d < 1e299) log += "row " + std::to_string(r) + " reaches nothing but along a third region's coast\n";
+        }
         if (d >= 1e299) continue;
         links[{ba, bb}] = Link{ba, bb, true, d, 0};
         kept.insert({ba, bb});
@@ -268,8 +393,8 @@ std::vector<Link> BuildLinks(const Topology& topo, std::string& log) {
     }
     GEOSPreparedGeom_destroy(landPrep);
     char buf[200];
-    std::snprintf(buf, sizeof buf, "links: %zu land borders, %d sea links, %d home links, %d joins, %d dropped\n",
-                  topo.borders.size(), seaCount, home, joined, dropped);
+    std::snprintf(buf, sizeof buf, "links: %zu land borders, %d sea links, %d expected crossings, %d home links, %d joins, %d dropped\n",
+                  topo.borders.size(), seaCount, expected, home, joined, dropped);
     log += buf;
     std::vector<Link> out;
     for (const auto& [pair, l] : links) out.push_back(l);

@@ -20,6 +20,15 @@ constexpr double kIslandKm = 400;
 constexpr double kMergeWaterKm = 100;
 // Pieces of one subdivision this close across water stay together (a peninsula across a strait).
 constexpr double kStraitKm = 30;
+// An island smaller than this (km2) that reaches only one node of its nation over water joins it
+// first (Kodiak and Baranof to Alaska): as a region it would have one neighbour.
+constexpr double kLoneIslandKm2 = 20000;
+// A merge of two nodes that each hold a place regions grow around costs this many times more.
+constexpr double kAnchorPenalty = 1000;
+// And one across the line between two of a nation's own lands (Scotland and England) far more.
+constexpr double kUnitPenalty = 1e6;
+// How much a short shared border raises a merge's cost (against the square root of the smaller area).
+constexpr double kCompact = 0.25;
 // An exclave smaller than this that reaches nothing of its nation over water is left out.
 constexpr double kMinExclaveKm2 = 2500;
 // Pieces farther apart than this (map units, envelope gap) are never measured.
@@ -31,6 +40,8 @@ struct Piece {
     std::map<std::string, double> names;
     std::string code;
     bool seeded = false;
+    double anchor = 0;
+    int unit = -1;
     Envelope env{};
 };
 
@@ -63,15 +74,13 @@ bool OverWater(const GEOSGeometry* a, const GEOSGeometry* b, const GEOSPreparedG
 }
 
 double DistanceKm(const GEOSGeometry* a, const GEOSGeometry* b) {
-    double d = 0;
-    GEOSDistanceIndexed(a, b, &d);
-    double ya0, ya1, yb0, yb1;
-    GEOSGeom_getYMin(a, &ya0);
-    GEOSGeom_getYMax(a, &ya1);
-    GEOSGeom_getYMin(b, &yb0);
-    GEOSGeom_getYMax(b, &yb1);
-    double y = (std::max(ya0, yb0) + std::min(ya1, yb1)) * 0.5;
-    return d * KmPerUnit(std::max(0.0, y));
+    GEOSCoordSequence* pts = GEOSNearestPoints(a, b);
+    if (!pts) return 1e300;
+    double ax, ay, bx, by;
+    GEOSCoordSeq_getXY(pts, 0, &ax, &ay);
+    GEOSCoordSeq_getXY(pts, 1, &bx, &by);
+    GEOSCoordSeq_destroy(pts);
+    return KmBetween(ax, ay, bx, by);
 }
 
 std::vector<Cell> MergeIntoRegions(std::vector<Cell> cells, int need, const GEOSPreparedGeometry* land,
@@ -81,11 +90,30 @@ std::vector<Cell> MergeIntoRegions(std::vector<Cell> cells, int need, const GEOS
     for (Cell& c : cells) {
         std::vector<GEOSGeometry*> seedPts;
         for (const auto& [x, y] : c.seeds) seedPts.push_back(GEOSGeom_createPointFromXY(x, y));
+        // The anchor goes to the piece nearest its place.
+        size_t anchorPiece = SIZE_MAX;
+        if (c.anchor > 0) {
+            Geom at = Own(GEOSGeom_createPointFromXY(c.anchorX, c.anchorY));
+            double best = 1e300;
+            std::vector<Geom> parts = PolygonParts(c.shape.get());
+            for (size_t k = 0; k < parts.size(); ++k) {
+                double d = 1e300;
+                GEOSDistanceIndexed(parts[k].get(), at.get(), &d);
+                if (Area(parts[k].get()) > 0 && d < best) {
+                    best = d;
+                    anchorPiece = k;
+                }
+            }
+        }
+        size_t partIndex = 0;
         for (Geom& part : PolygonParts(c.shape.get())) {
+            const bool anchored = partIndex++ == anchorPiece;
             Piece p;
             p.area = Area(part.get());
             if (p.area <= 0) continue;
             p.code = c.code;
+            p.anchor = anchored ? c.anchor : 0;
+            p.unit = c.unit;
             p.env = EnvelopeOf(part.get());
             double share = c.area > 0 ? p.area / c.area : 1;
             for (const auto& [name, a] : c.names) p.names[name] = a * share;
@@ -163,10 +191,17 @@ std::vector<Cell> MergeIntoRegions(std::vector<Cell> cells, int need, const GEOS
     std::vector<std::vector<size_t>> members(m);
     std::vector<double> area(m, 0);
     std::vector<bool> alive(m, true);
+    std::vector<double> anchor(m, 0);
+    std::vector<int> unit(m, -1);
     for (size_t p = 0; p < n; ++p) {
+        if (pieces[p].unit >= 0) unit[size_t(nodeOf[p])] = pieces[p].unit;
         members[size_t(nodeOf[p])].push_back(p);
         area[size_t(nodeOf[p])] += pieces[p].area;
+        anchor[size_t(nodeOf[p])] = std::max(anchor[size_t(nodeOf[p])], pieces[p].anchor);
     }
+    auto penalty = [&](size_t a, size_t b) {
+        return (anchor[a] > 0 && anchor[b] > 0 ? kAnchorPenalty : 1.0) * (unit[a] >= 0 && unit[b] >= 0 && unit[a] != unit[b] ? kUnitPenalty : 1.0);
+    };
     std::vector<std::map<size_t, double>> border(m);
     std::vector<std::vector<double>> dist(m, std::vector<double>(m, 1e300));
     std::vector<std::vector<std::pair<size_t, size_t>>> closest(m, std::vector<std::pair<size_t, size_t>>(m));
@@ -211,14 +246,17 @@ std::vector<Cell> MergeIntoRegions(std::vector<Cell> cells, int need, const GEOS
         std::sort(order.begin(), order.end());
         double best = 1e300;
         size_t who = SIZE_MAX;
-        for (const auto& [d, b] : order) {
-            if (d >= best) break;
-            double w = waterKm(a, b);
-            if (w < best) {
-                best = w;
-                who = b;
+        // Within its own land of the nation first (an island of Scotland joins Scotland).
+        for (int pass = 0; pass < 2 && who == SIZE_MAX; ++pass)
+            for (const auto& [d, b] : order) {
+                if (d >= best) break;
+                if (pass == 0 && unit[a] >= 0 && unit[b] >= 0 && unit[a] != unit[b]) continue;
+                double w = waterKm(a, b);
+                if (w < best) {
+                    best = w;
+                    who = b;
+                }
             }
-        }
         partnerKm[a] = best;
         return who;
     };
@@ -228,8 +266,7 @@ std::vector<Cell> MergeIntoRegions(std::vector<Cell> cells, int need, const GEOS
         if (!border[a].empty() || islandPartner(a) != SIZE_MAX) continue;
         double kmArea = 0;
         for (size_t p : members[a]) {
-            double k = KmPerUnit(std::max(0.0, (pieces[p].env.y0 + pieces[p].env.y1) * 0.5));
-            kmArea += pieces[p].area * k * k;
+            kmArea += AreaKm2(pieces[p].shape.get());
         }
         if (kmArea >= kMinExclaveKm2) continue;
         for (size_t p : members[a]) dropped.push_back(Clone(pieces[p].shape.get()));
@@ -244,29 +281,57 @@ std::vector<Cell> MergeIntoRegions(std::vector<Cell> cells, int need, const GEOS
         if (alive[a]) total += area[a];
     // Each island node's partner, kept until a merge may change it.
     std::vector<size_t> partner(m, SIZE_MAX);
-    std::vector<bool> known(m, false);
+    std::vector<bool> known(m, false), lone(m, false);
+    std::vector<size_t> loneTo(m, SIZE_MAX);
+    // True when a and b hold pieces of one subdivision (Kodiak and the rest of Alaska).
+    auto sameCode = [&](size_t a, size_t b) {
+        for (size_t p : members[a])
+            for (size_t q : members[b])
+                if (pieces[p].code == pieces[q].code) return true;
+        return false;
+    };
+    std::vector<double> km2(m, 0);
+    for (size_t p = 0; p < n; ++p) km2[size_t(nodeOf[p])] += AreaKm2(pieces[p].shape.get());
     while (int(count) > need) {
         size_t ba = SIZE_MAX, bb = SIZE_MAX;
         for (size_t a = 0; a < m; ++a)
             if (alive[a] && !known[a]) {
                 partner[a] = border[a].empty() ? islandPartner(a) : SIZE_MAX;
+                lone[a] = false;
+                if (partner[a] != SIZE_MAX && km2[a] < kLoneIslandKm2) {
+                    // the nodes of substance it reaches (islets around it do not count)
+                    int reach = 0;
+                    for (size_t b = 0; b < m && reach < 2; ++b)
+                        if (alive[b] && b != a && (!border[b].empty() || km2[b] >= kLoneIslandKm2) && dist[a][b] <= kIslandKm &&
+                            sameCode(a, b) && waterKm(a, b) < 1e299) {
+                            ++reach;
+                            loneTo[a] = b;
+                        }
+                    lone[a] = reach == 1;
+                }
                 known[a] = true;
             }
-        // A speck joins its longest-border neighbour, or as an island its nearest partner.
+        // A speck joins its longest-border neighbour, or as an island its nearest partner; so
+        // does a small island that reaches one node alone.
         std::vector<size_t> specks;
         for (size_t a = 0; a < m; ++a)
-            if (alive[a] && area[a] < 0.1 * total / need) specks.push_back(a);
-        std::stable_sort(specks.begin(), specks.end(), [&](size_t x, size_t y) { return area[x] < area[y]; });
+            if (alive[a] && (area[a] < 0.1 * total / need || lone[a])) specks.push_back(a);
+        std::stable_sort(specks.begin(), specks.end(), [&](size_t x, size_t y) {
+            return lone[x] != lone[y] ? bool(lone[x]) : area[x] < area[y];
+        });
         for (size_t s : specks) {
             if (!border[s].empty()) {
+                // the longest border, with a node that holds no anchor of its own if the speck does
                 double best = -1;
-                for (const auto& [b, len] : border[s])
-                    if (len > best) {
-                        best = len;
+                for (const auto& [b, len] : border[s]) {
+                    double score = len / penalty(s, b);
+                    if (score > best) {
+                        best = score;
                         bb = b;
                     }
+                }
             } else {
-                bb = partner[s];
+                bb = lone[s] && alive[loneTo[s]] ? loneTo[s] : partner[s];
             }
             if (bb != SIZE_MAX) {
                 ba = s;
@@ -278,7 +343,9 @@ std::vector<Cell> MergeIntoRegions(std::vector<Cell> cells, int need, const GEOS
             for (size_t a = 0; a < m; ++a) {
                 if (!alive[a]) continue;
                 for (const auto& [b, len] : border[a]) {
-                    double cost = area[a] + area[b];
+                    // Long shared borders first: a region grows compact, not around its neighbours.
+                    // Long shared borders first: a region grows compact, not around its neighbours.
+                    double cost = (area[a] + area[b]) * penalty(a, b) * (1 + kCompact * std::sqrt(std::min(area[a], area[b])) / len);
                     if (b > a && cost < best) {
                         best = cost;
                         ba = a;
@@ -286,7 +353,11 @@ std::vector<Cell> MergeIntoRegions(std::vector<Cell> cells, int need, const GEOS
                     }
                 }
                 if (partner[a] != SIZE_MAX) {
-                    double cost = (area[a] + area[partner[a]]) * (1 + partnerKm[a] / kMergeWaterKm);
+                    // An island larger than the piece of mainland it would join would make that
+                    // piece a stray on land other regions hold (Kyushu with Yamaguchi).
+                    const size_t b = partner[a];
+                    double stray = area[a] > area[b] && !border[b].empty() ? kAnchorPenalty : 1;
+                    double cost = (area[a] + area[b]) * (1 + partnerKm[a] / kMergeWaterKm) * penalty(a, b) * stray;
                     if (cost < best) {
                         best = cost;
                         ba = a;
@@ -312,6 +383,9 @@ std::vector<Cell> MergeIntoRegions(std::vector<Cell> cells, int need, const GEOS
         // ba absorbs bb.
         alive[bb] = false;
         area[ba] += area[bb];
+        km2[ba] += km2[bb];
+        anchor[ba] = std::max(anchor[ba], anchor[bb]);
+        if (unit[ba] < 0) unit[ba] = unit[bb];
         members[ba].insert(members[ba].end(), members[bb].begin(), members[bb].end());
         for (const auto& [c, len] : border[bb]) {
             if (c == ba) continue;
@@ -333,7 +407,7 @@ std::vector<Cell> MergeIntoRegions(std::vector<Cell> cells, int need, const GEOS
         for (size_t c = 0; c < m; ++c) {
             if (!alive[c] || !known[c]) continue;
             size_t p = partner[c];
-            if (p == ba || p == bb || (p == SIZE_MAX ? dist[c][ba] <= kIslandKm : dist[c][ba] < partnerKm[c])) known[c] = false;
+            if (p == ba || p == bb || loneTo[c] == ba || loneTo[c] == bb || (p == SIZE_MAX ? dist[c][ba] <= kIslandKm : dist[c][ba] < partnerKm[c])) known[c] = false;
         }
     }
 

@@ -1,16 +1,31 @@
-// Region names: the largest subdivision's name, cleaned of the data's codes and asides; a
-// nation's only region takes the nation's name; a name two regions of one nation would share
-// stays with the one holding more of it, and the other takes its next subdivision or a compass
-// name of the nation ("Northern Kazakhstan").
+// Region names: the subdivision of the most important place a region holds (the nation's
+// capital, then its largest city), else its largest subdivision's name, cleaned of the data's
+// codes and asides; a nation's only region takes the nation's name; a name two regions of one
+// nation would share goes to the stronger claim (a capital, then the larger city, then the
+// larger area), and the other takes its next candidate or a compass name of the nation
+// ("Northern Kazakhstan"). Last, the names players know (content/KnownNames.cpp).
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 
+#include "content/KnownNames.h"
 #include "mapgen.h"
 
 namespace mapgen {
 
 namespace {
+
+// Towns smaller than this name no region unless they are the capital.
+constexpr double kNamingTown = 50000;
+// A city this large names its region itself where its subdivision's name went to another region
+// (Málaga beside Seville's Andalusia).
+constexpr double kNamingCity = 200000;
+
+std::set<size_t>& UsedKnownNames() {
+    static std::set<size_t> used;
+    return used;
+}
 
 // Nation names the game spells its own way, as a region's name reads on the map.
 std::string RealName(const std::string& nation) {
@@ -52,6 +67,7 @@ std::string Clean(std::string s) {
         }
     }
     ReplaceAll(s, " - ", "-");
+    ReplaceAll(s, "\u200e", "");  // a left-to-right mark the data carries ("Granada\u200e")
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return CodeLike(s) ? std::string() : s;
 }
@@ -67,6 +83,22 @@ const char* Compass(double dx, double dy, bool adjective) {
 
 }  // namespace
 
+std::string KnownRegionName(const std::string& nation, const std::string& given) {
+    int k = conquest::KnownNameIndex(nation, given);
+    if (k >= 0) UsedKnownNames().insert(size_t(k));
+    return conquest::KnownRegionName(nation, given);
+}
+
+std::string UnusedKnownNames() {
+    std::string out;
+    for (size_t i = 0; i < conquest::KnownNameCount(); ++i)
+        if (!UsedKnownNames().count(i)) {
+            conquest::KnownNameEntry e = conquest::KnownNameAt(i);
+            out += std::string(out.empty() ? "" : ", ") + e.nation + " " + e.given;
+        }
+    return out;
+}
+
 void NameRegions(Partition& part, const std::vector<LabelAnchor>& labels) {
     for (int n = 0; n < kNationCount; ++n) {
         int first = kNations[n].firstRegion, count = kNations[n].regionCount;
@@ -80,28 +112,44 @@ void NameRegions(Partition& part, const std::vector<LabelAnchor>& labels) {
             cx += labels[size_t(r)].x / count;
             cy += labels[size_t(r)].y / count;
         }
-        // Each region's candidate names, largest share first, cleaned.
-        std::vector<std::vector<std::pair<std::string, double>>> options(static_cast<size_t>(count));
+        // Each region's candidate names, cleaned: its places' subdivisions (and a capital's or a
+        // great city's own name) by importance, then its subdivisions by area. A claim is
+        // (tier, weight): 2 the capital, 1 a city by population, 0 a subdivision by area.
+        using Claim = std::pair<int, double>;
+        std::vector<std::vector<std::pair<std::string, Claim>>> options(static_cast<size_t>(count));
         for (int r = first; r < first + count; ++r) {
+            const RegionShape& reg = part.regions[size_t(r)];
+            auto& o = options[size_t(r - first)];
+            std::set<std::string> seen;
+            for (const Place* p : reg.places) {
+                bool capital = p == reg.places.front() && reg.holdsCapital;
+                if (!capital && p->population < kNamingTown) continue;
+                Claim claim{capital ? 2 : 1, p->population};
+                std::string sub = Clean(p->subdivision);
+                if (!sub.empty() && seen.insert(sub).second) o.push_back({sub, claim});
+                std::string city = Clean(p->name);
+                if ((capital || p->population >= kNamingCity) && !city.empty() && seen.insert(city).second) o.push_back({city, claim});
+            }
             std::vector<std::pair<double, std::string>> byArea;
-            for (const auto& [name, area] : part.regions[size_t(r)].names) byArea.push_back({-area, name});
+            for (const auto& [name, area] : reg.names) byArea.push_back({-area, name});
             std::sort(byArea.begin(), byArea.end());
             double total = 0;
             for (const auto& [area, raw] : byArea) total -= area;
-            std::set<std::string> seen;
+            bool any = false;
             for (const auto& [area, raw] : byArea) {
-                if (-area < 0.2 * total && !seen.empty()) break;  // a sliver of a province names nothing
+                if (-area < 0.2 * total && any) break;  // a sliver of a province names nothing
+                any = true;
                 std::string c = Clean(raw);
-                if (!c.empty() && seen.insert(c).second) options[size_t(r - first)].push_back({c, -area});
+                if (!c.empty() && seen.insert(c).second) o.push_back({c, Claim{0, -area}});
             }
         }
-        // Names go out by the area behind them: the largest claim first.
+        // Names go out by the claims behind them: the strongest first.
         std::vector<std::string> chosen(static_cast<size_t>(count));
         std::set<std::string> used;
         std::vector<size_t> next(static_cast<size_t>(count), 0);
         for (bool progress = true; progress;) {
             progress = false;
-            double best = -1;
+            Claim best{-1, 0};
             int who = -1;
             for (int i = 0; i < count; ++i) {
                 if (!chosen[size_t(i)].empty()) continue;
@@ -147,6 +195,15 @@ void NameRegions(Partition& part, const std::vector<LabelAnchor>& labels) {
             }
         }
         for (int i = 0; i < count; ++i) part.regions[size_t(first + i)].name = chosen[size_t(i)];
+    }
+    // The places the map checker holds the names to: each nation's capital and the great cities.
+    part.namedPlaces.clear();
+    for (int r = 0; r < kRegionCount; ++r) {
+        const RegionShape& reg = part.regions[size_t(r)];
+        for (const Place* p : reg.places) {
+            bool capital = p == reg.places.front() && reg.holdsCapital;
+            if (capital || p->population >= kBigCity) part.namedPlaces.push_back(BakedPlace{r, p, Clean(p->name), Clean(p->subdivision), capital});
+        }
     }
 }
 

@@ -117,6 +117,9 @@ bool RenderCloseViews(const std::string& dir, const Partition& part, const Topol
         {"north-america", -140, 24, -52, 62}, {"east-asia", 70, 18, 150, 56},  {"africa", -20, -36, 55, 38},      {"pyrenees", -3, 41.5, 4, 45},     {"denmark", 7, 53.5, 16, 58},
         {"japan", 127, 24, 147, 46, true},  {"great-britain", -11, 49.5, 3, 61, true}, {"russia-west", 18, 50, 62, 72, true},
         {"canada-arctic", -125, 62, -60, 84, true}, {"new-zealand-names", 165, -48, 179, -33, true},
+        {"europe-names", -12, 35, 32, 60, true},  {"egypt-levant", 24, 21, 40, 37, true},
+        {"north-atlantic", -75, 50, 15, 80, true}, {"south-asia", 60, 5, 98, 37, true},
+        {"lake-baikal", 96, 48, 124, 60, true},
     };
     for (const View& w : views) {
         RenderView v{ProjectX(w.lon0), ProjectY(w.lat0), ProjectX(w.lon1), ProjectY(w.lat1), 1600, true, w.review,

@@ -136,6 +136,19 @@ std::vector<uint8_t> WriteAsset(const Partition& part, const Topology& topo, con
         o.Signed(t.y1);
     }
 
+    if (!part.namedPlaces.empty()) {
+        o.Varint(conquest::kMapSectionPlaces);
+        o.Varint(part.namedPlaces.size());
+        for (const BakedPlace& bp : part.namedPlaces) {
+            o.Varint(uint64_t(bp.region));
+            o.Signed(Q(bp.place->x));
+            o.Signed(Q(bp.place->y));
+            o.Varint(uint64_t(std::llround(bp.place->population / 1000)) * 2 + (bp.capital ? 1 : 0));
+            o.Text(bp.name);
+            o.Text(bp.subdivision);
+        }
+    }
+
     uint32_t size = uint32_t(o.bytes.size());
     uint32_t crc = conquest::MapAssetCrc32(o.bytes.data(), o.bytes.size());
     std::vector<uint8_t> file;

@@ -137,8 +137,13 @@ int main(int argc, char** argv) {
             std::string parts;
             for (size_t k = 0; k < subs.size() && k < 6; ++k)
                 parts += (k ? ", " : "") + subs[k].second + " " + std::to_string(int(std::lround(-100 * subs[k].first / total))) + "%";
-            std::fprintf(lf, "%d\t%s\t%s\t%s\t%s\n", r, mapgen::kNations[part.regions[size_t(r)].nation].name,
-                         part.regions[size_t(r)].name.c_str(), rows[size_t(r)].c_str(), parts.c_str());
+            std::string places;  // and its largest places with their subdivisions
+            for (size_t k = 0; k < part.regions[size_t(r)].places.size() && k < 4; ++k) {
+                const mapgen::Place* p = part.regions[size_t(r)].places[k];
+                places += (k ? ", " : "") + p->name + " (" + p->subdivision + ", " + std::to_string(int(p->population / 1000)) + "k)";
+            }
+            std::fprintf(lf, "%d\t%s\t%s\t%s\t%s\t%s\n", r, mapgen::kNations[part.regions[size_t(r)].nation].name,
+                         part.regions[size_t(r)].name.c_str(), rows[size_t(r)].c_str(), parts.c_str(), places.c_str());
         }
         std::fclose(lf);
     }

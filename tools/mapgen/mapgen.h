@@ -52,6 +52,10 @@ double ProjectX(double lon);  // lon already moved into [kCutLon, kCutLon + 360)
 double ProjectY(double lat);
 double LatOfY(double y);
 double KmPerUnit(double y);  // east-west ground distance of one map unit at height y
+double KmPerUnitNorthSouth(double y);  // north-south: Miller stretches latitude by cos(0.8 lat)
+// Ground distance of the map line from a to b (km), each axis at its own scale.
+double KmBetween(double ax, double ay, double bx, double by);
+double AreaKm2(const GEOSGeometry* g);  // at the scales of its envelope's middle
 double MapHeight();
 
 struct GeomDeleter {
@@ -89,8 +93,26 @@ struct Subdivision {
     Geom shape;
 };
 
+// A city or town of the populated places: where it is, what it is called, how important.
+struct Place {
+    double x, y;       // projected
+    double lon, lat;
+    std::string name;         // English name
+    std::string subdivision;  // its first-level subdivision (ADM1NAME), may be empty
+    std::string admin;        // ADM0_A3 of its country
+    bool capital = false;     // its country's capital ("Admin-0 capital")
+    double population = 0;    // POP_MAX
+};
+
+struct Lake {
+    std::string name;
+    Geom shape;  // projected
+};
+
 struct GeoInput {
     std::vector<MapUnit> units;
+    std::vector<Place> places;
+    std::vector<Lake> lakes;
     std::vector<LabelPoint> labels;
     std::vector<Subdivision> subdivisions;  // the four nations with outlined subdivisions
 };
@@ -102,11 +124,24 @@ struct RegionShape {
     std::string name;
     std::map<std::string, double> names;  // its subdivisions' names -> area
     Geom shape;
+    std::vector<const Place*> places;  // the places it holds, the most important first
+    bool holdsCapital = false;         // places[0] is its nation's capital
+};
+
+// Places that name a region and that the map checker checks: the nation's capital and cities of
+// over kBigCity people.
+constexpr double kBigCity = 1e6;
+struct BakedPlace {
+    int region;
+    const Place* place;
+    std::string name, subdivision;  // as the baker reads them (cleaned)
+    bool capital;
 };
 
 struct Partition {
     std::vector<RegionShape> regions;  // in region index order
     Geom neutral;
+    std::vector<BakedPlace> namedPlaces;  // filled by NameRegions
 };
 
 bool PartitionWorld(GeoInput& in, Partition& out, std::string& error);

@@ -5,8 +5,9 @@
 // motion).
 import type { Core } from "./core";
 import type { MapView, View } from "./map";
+import { EFFECT_NAMES } from "./generated/constants";
 
-const EFFECTS = ["send", "victory", "defeat", "turn", "alliance"];
+const EFFECTS = EFFECT_NAMES; // in the core's SoundEffect order, which its queue's bits follow
 
 // Where a key belongs to the focused control rather than to the game.
 function ownedByControl(target: EventTarget | null, key: string): boolean {

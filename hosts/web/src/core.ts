@@ -132,14 +132,49 @@ export interface CoreExports {
   cq_region_summary(r: number): number;
   cq_region_step(r: number, dx: number, dy: number): number;
   cq_camera_to(x: number, y: number): void;
+  cq_scratch(): number;
+  // The map scene (src/scene/MapScene.h): pointers to its arrays, valid for the game's life.
+  cq_scene_refresh(): void;
+  cq_scene_changed(): number; // SceneChange bits since cq_scene_clear
+  cq_scene_dirty_count(): number;
+  cq_scene_dirty_list(): number;
+  cq_scene_dirty(): number;
+  cq_scene_clear(): void;
+  cq_scene_colours(): number;
+  cq_scene_shown(): number;
+  cq_scene_detail(): number;
+  cq_scene_marks(): number;
+  cq_scene_label_chars(): number;
+  cq_scene_label_lengths(): number;
+  cq_scene_label_colours(): number;
+  cq_scene_label_x(): number;
+  cq_scene_label_y(): number;
+  cq_scene_label_always(): number;
+  cq_scene_towers(): number;
+  cq_scene_line_count(): number;
+  cq_scene_line(): number;
+  cq_scene_line_style(): number;
+  cq_scene_sea_link_count(): number;
+  cq_scene_sea_links(): number;
+  cq_scene_flash_count(): number;
+  cq_scene_flash(): number;
+  cq_scene_flash_serial(): number;
+  cq_scene_settings(): number;
+  cq_scene_set_font(atPx: number): void;
+  cq_scene_layout(x: number, y: number, size: number, w: number, h: number, dpr: number): number;
+  cq_scene_placed(): number;
+  cq_scene_hidden_count(): number;
+  cq_scene_hidden(): number;
+  cq_constants(): number; // "NAME=value" lines: what src/generated/constants.ts must hold
 }
 
-// Component bits of cq_components.
-export const C_IMAGE = 1, C_BUTTON = 2, C_TEXT = 4, C_SLIDER = 8, C_TOGGLE = 16, C_DROPDOWN = 32, C_LINE = 64;
-// ChangeBit values of the display tree.
-export const CH_CREATED = 1, CH_DESTROYED = 2, CH_ACTIVE = 4, CH_CHILDREN = 8, CH_RECT = 16, CH_TINT = 32,
-  CH_SPRITE = 64, CH_FILL = 128, CH_TEXT = 256, CH_VALUE = 512, CH_OPTIONS = 1024, CH_PICTURE = 2048, CH_LINE = 4096,
-  CH_INTERACTABLE = 8192;
+// Component bits of cq_components and the display tree's change bits, generated from the core's
+// headers (tools/constants.mjs).
+export {
+  C_IMAGE, C_BUTTON, C_TEXT, C_SLIDER, C_TOGGLE, C_DROPDOWN, C_LINE,
+  CH_CREATED, CH_DESTROYED, CH_ACTIVE, CH_CHILDREN, CH_RECT, CH_TINT, CH_SPRITE, CH_FILL, CH_TEXT, CH_VALUE, CH_OPTIONS,
+  CH_PICTURE, CH_LINE, CH_INTERACTABLE,
+} from "./generated/constants";
 
 export interface Rect {
   w: number;

@@ -2,14 +2,13 @@
 // per animation frame: input in, core frame, change feed out to the canvas map and the HTML
 // interface, then storage, sound, the advertisement overlay and quitting.
 import { Access } from "./access";
-import { CH_CREATED, Core } from "./core";
+import { Core } from "./core";
 import { Dialogs } from "./dialogs";
 import { useCore } from "./hit";
 import type { ConquestHooks } from "./hooks";
 import { MapInput } from "./input";
 import { MapView, type View } from "./map";
 import { GameLock, SavedGameStorage } from "./savedGame";
-import { ReportFlash } from "./report";
 import { afterFirstPaint, afterPaint, runSliced, yieldToPage } from "./slices";
 import { UiMirror } from "./ui";
 import { ModuleWarmUp, warmUpSteps } from "./warmUp";
@@ -180,8 +179,6 @@ async function boot(): Promise<void> {
   await runSliced(map.startSteps());
   mark("map read");
   await runSliced(warmUpSteps(canvas, cssW(), cssH(), window.devicePixelRatio || 1));
-  // Regions that changed hands flash, unless the player asked for reduced motion.
-  const reportFlash = new ReportFlash(core, { flashRegions: (r, ms) => (access.reducedMotion ? undefined : map.flashRegions(r, ms)) });
   const view = (): View => {
     const c = core.f32(x.cq_camera(), 4);
     return { x: c[0], y: c[1], size: c[2], cssW: cssW(), cssH: cssH(), dpr: window.devicePixelRatio || 1 };
@@ -267,42 +264,28 @@ async function boot(): Promise<void> {
   let last = performance.now();
   let frameCount = 0;
   let paused = false;
-  const applyUi = (id: number, bits: number) => {
-    if (!ui.change(id, bits) && bits & CH_CREATED) map.dirty = true;
-  };
-  const applyChange = (id: number, bits: number) => {
-    if (!map.change(id, bits)) applyUi(id, bits);
-  };
-  // The interface's changes a click's map took (see ui.clicked), mirrored with the next frame's.
-  let uiLater: number[] = [];
+  const applyUi = (id: number, bits: number) => ui.change(id, bits);
+  // The interface's changes of a click whose map was drawn at once (see ui.clicked), mirrored
+  // with the next frame's.
+  let uiLater: Int32Array | null = null;
+  // The change feed goes to the interface; the map reads the core's scene.
   const takeChanges = (click = false) => {
-    const changes = x.cq_take_changes();
-    const feed = core.pairs(changes);
-    if (uiLater.length) {
+    const feed = core.pairs(x.cq_take_changes());
+    if (uiLater) {
       for (let i = 0; i < uiLater.length; i += 2) applyUi(uiLater[i], uiLater[i + 1]);
-      uiLater = [];
+      uiLater = null;
     }
-    if (click) {
-      for (let i = 0; i < feed.length; i += 2) if (!map.change(feed[i], feed[i + 1])) uiLater.push(feed[i], feed[i + 1]);
-    } else {
-      for (let i = 0; i < feed.length; i += 2) applyChange(feed[i], feed[i + 1]);
-    }
-    const events = x.cq_take_sprite_events();
-    const ev = core.pairs(events);
+    if (click) uiLater = feed;
+    else for (let i = 0; i < feed.length; i += 2) applyUi(feed[i], feed[i + 1]);
+    const ev = core.pairs(x.cq_take_sprite_events());
     for (let i = 0; i < ev.length; i += 2) map.spriteEvent(ev[i], ev[i + 1] === 1);
+    map.sync();
   };
   const storageWarning = $("storage-warning"), damagedHold = $("damaged-hold");
   const pump = () => {
     takeChanges();
-    reportFlash.sync();
     access.frame();
     dialogs.frame();
-    if (map.labelScale !== access.labelScale) {
-      map.labelScale = access.labelScale;
-      map.dirty = true;
-    }
-    map.colourBlind = access.colourBlind;
-    map.still = access.reducedMotion;
     map.draw(view());
     if (storage.holding && x.cq_has_nation()) storage.release();
     // Shown while a damaged record that could not be copied waits for the player's word.
@@ -324,7 +307,7 @@ async function boot(): Promise<void> {
     await runSliced(
       (function* () {
         for (let i = 0; i < first.length; i += 2) {
-          applyChange(first[i], first[i + 1]);
+          applyUi(first[i], first[i + 1]);
           yield;
         }
       })(),
@@ -334,12 +317,13 @@ async function boot(): Promise<void> {
     pump();
   };
   // A button's click (Next Turn changes nearly every troop count) is drawn on the map in its own
-  // task: the pictures of the new numbers, then its changes and the map, while the page waits for
-  // the frame. The interface mirrors its part of the changes in that frame, as with any other.
+  // task from the scene the core refreshed after it: the pictures of the new numbers, then the
+  // map, while the page waits for the frame. The interface mirrors its part of the changes in that
+  // frame, as with any other.
   ui.clicked = () => {
-    map.picturesNow();
     if (frameCount < 2) return; // the loop's first frame takes its changes in steps
     takeChanges(true);
+    map.picturesNow();
     map.drawForClick(view());
   };
   const tick = (now: number) => {

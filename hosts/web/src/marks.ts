@@ -4,13 +4,9 @@
 // colour-blind patterns on, every kind also gets a pattern of its own, so nothing rests on hue.
 // Pure drawing on any 2D context, so the layer can be drawn off the page's thread too.
 
-export const MARK_OWN = 1;
-export const MARK_ALLY = 2;
-export const MARK_EMPIRE = 4;
-export const MARK_SOURCE = 8;
-export const MARK_MOVE = 16;
-export const MARK_GIFT = 32;
-export const MARK_ATTACK = 64;
+import { MARK_ALLY, MARK_EMPIRE, MARK_OWN, MARK_SOURCE, MARK_TARGET_ATTACK as MARK_ATTACK, MARK_TARGET_GIFT as MARK_GIFT,
+  MARK_TARGET_MOVE as MARK_MOVE, LABEL_BADGE_SPAN } from "./generated/constants";
+
 export const MARK_TARGET = MARK_MOVE | MARK_GIFT | MARK_ATTACK;
 // Marks drawn into the region layer (they change with the board); the rest are drawn every frame.
 export const LAYER_MARKS = MARK_OWN | MARK_ALLY | MARK_EMPIRE;
@@ -191,8 +187,8 @@ export function drawFrameMarks(
   return any;
 }
 
-// CSS pixels a badge takes beside its label.
-export const BADGE_SPAN = 20;
+// CSS pixels a badge takes beside its label (the core's label layout leaves it the room).
+export const BADGE_SPAN = LABEL_BADGE_SPAN;
 
 // A round badge beside a target's troop label, on its row, with what a tap there does: an arrow
 // (move), a plus (gift), a cross (attack). Above the label it sat on the label of the region

@@ -7,6 +7,7 @@ import { C_BUTTON, C_DROPDOWN, C_IMAGE, C_LINE, C_SLIDER, C_TEXT, C_TOGGLE, CH_A
   CH_FILL, CH_INTERACTABLE, CH_LINE, CH_OPTIONS, CH_PICTURE, CH_RECT, CH_TEXT, CH_TINT, CH_VALUE, Core, cssColor } from "./core";
 import { afterPaint, runAll } from "./slices";
 import { INFO_PATHS } from "./standings";
+import { REFERENCE_HEIGHT, REFERENCE_WIDTH } from "./generated/constants";
 
 // Laid out by the stylesheet rather than by rect.
 const KNOWN = new Set([
@@ -40,7 +41,7 @@ const SVG_NS = "http://www.w3.org/2000/svg";
 // Roots drawn on the canvas or never shown.
 const NOT_MIRRORED = new Set(["Canvas", "Main Camera", "Templates"]);
 
-const REF_W = 1920, REF_H = 1080;
+const REF_W = REFERENCE_WIDTH, REF_H = REFERENCE_HEIGHT; // the interface canvas's reference screen
 const PAINT_EVERY_MS = 4; // of building, between the paints that lay out the new part at start-up
 
 export class UiMirror {

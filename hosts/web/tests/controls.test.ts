@@ -186,7 +186,7 @@ describe("region details", () => {
 describe("target badges", () => {
   test("on a phone each badge sits on its own label's row, and a tap on it is a tap on its region", async () => {
     const page = await s.newPage({ width: 390, height: 844, touch: true });
-    await play(page, "Germany");
+    await play(page, "Poland");
     const mine = await on(page, (h) => h.drawnLabels().drawn.find((l) => h.owner(l.region) === h.player())!.region, 0);
     await on(page, (h, r) => h.core.x.cq_click(h.map.buttonId[r]), mine);
     await step(page, 2);
@@ -202,6 +202,54 @@ describe("target badges", () => {
     assert.ok(badges.length > 0, "the selection shows targets");
     await page.screenshot({ path: path.join(artifacts, "badges-390.png") });
     for (const b of badges) assert.equal(b.hit, b.region, `the badge of ${b.region} taps ${b.region}`);
+    await page.close();
+  });
+});
+
+describe("the keyboard cursor", () => {
+  test("follows a mouse selection and H, says what a tap does there, and says why an Enter did nothing", async () => {
+    const page = await s.newPage({ width: 1920, height: 1080 });
+    await play(page, "Germany");
+    const said = () => page.locator("#map-announce").textContent();
+    const cursor = () => on(page, (h) => h.core.x.cq_cursor(), 0);
+    // A mouse selection moves the cursor there; the focused map then starts from it.
+    const mine = await on(page, (h) => h.drawnLabels().drawn.find((l) => h.owner(l.region) === h.player())!.region, 0);
+    const [x, y] = await on(page, (h, r) => h.regionPoint(r), mine);
+    await page.mouse.click(x, y);
+    await step(page);
+    assert.equal(await cursor(), mine, "the cursor is on the region the mouse selected");
+    await page.focus("canvas");
+    await step(page);
+    assert.match((await said()) ?? "", /selected/, "and it is announced as the selection");
+    // An arrow onto a target says what kind of target it is.
+    const arrow = await on(page, (h, r) => {
+      const d: [string, number, number][] = [["ArrowRight", 1, 0], ["ArrowLeft", -1, 0], ["ArrowUp", 0, 1], ["ArrowDown", 0, -1]];
+      return d.find(([, dx, dy]) => { const n = h.core.x.cq_region_step(r, dx, dy); return n >= 0 && h.owner(n) === -1; })?.[0] ?? "";
+    }, mine);
+    assert.ok(arrow, "an arrow leads from the selection to a target");
+    await page.keyboard.press(arrow);
+    await step(page, 1);
+    const kind = (await said()) ?? "";
+    assert.match(kind, /target: (attack|move troops here|gift to an ally)/, kind);
+    // H: the cursor goes home with the camera; a press of Enter on a region no tap can use says so.
+    await page.keyboard.press("c");
+    await step(page);
+    const far = await on(page, (h) => {
+      const me = h.player();
+      const v = h.camera(), onScreen = (b: number[]) => b[0] > 20 && b[1] > 100 && b[2] < v.cssW - 20 && b[3] < v.cssH - 100;
+      return h.drawnLabels().drawn.find((l) => h.owner(l.region) !== me && h.owner(l.region) >= 0 && onScreen(l.box))!.region;
+    }, 0);
+    const [fx, fy] = await on(page, (h, r) => h.regionPoint(r), far);
+    await page.mouse.click(fx, fy);
+    await page.focus("canvas");
+    await step(page);
+    assert.equal(await cursor(), far);
+    await page.keyboard.press("Enter");
+    await step(page);
+    assert.match((await said()) ?? "", /not yours: select one of your regions first/);
+    await page.keyboard.press("h");
+    await step(page, 120);
+    assert.equal(await on(page, (h, r) => h.owner(r) === h.player(), await cursor()), true, "after H the cursor is on the player's land");
     await page.close();
   });
 });

@@ -25,12 +25,13 @@ test("a stronghold's tower fits its region, stays under the troop label, and gro
   let page = await context.newPage();
   await openGame(page, s.url + "?seed=9");
   await page.getByRole("button", { name: "End Tutorial" }).click();
-  await page.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Albania" });
+  await page.getByRole("combobox", { name: "Nation" }).selectOption({ label: "Montenegro" });
   await page.getByRole("button", { name: "New Game" }).click();
   // The click is played in the page's next frame: until then the game behind the menu is the one
   // saved, and it may have strongholds of its own.
-  await page.getByText("Your Nation: Albania").waitFor();
-  // Albania's smallest region and the map's biggest get strongholds through the saved game.
+  await page.getByText("Your Nation: Montenegro").waitFor();
+  // Montenegro's region (small, and its label alone among the player's: none moves it off the
+  // keep) and the map's biggest get strongholds through the saved game.
   const [small, big] = await page.evaluate(() => {
     const c = window.conquest!, x = c.core.x;
     let small = -1, big = -1, smallSide = Infinity, bigSide = 0;

@@ -1,6 +1,6 @@
-// The turn's frame is drawn at the Next Turn click, with the armies the next core frame prints:
-// the frames after it must leave the canvas exactly as drawing the whole map afresh would, and
-// show the core's numbers; a number the core did not print is taken back.
+// The turn's frame is drawn at the Next Turn click from the core's scene, which holds the armies the
+// next core frame prints: the frames after it must leave the canvas exactly as drawing the whole
+// map afresh would, and show the core's numbers; a draw before that frame shows the same armies.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { russiaAtRest, useSession } from "./harness";
@@ -60,7 +60,7 @@ for (const sc of [
     await context.close();
   });
 
-test("a number the core did not print after the click is taken back", async () => {
+test("the labels show the turn's armies from the click on, before and after the frame that prints them", async () => {
   const page = await s.newPage({ width: 1280, height: 800 });
   await russiaAtRest(page, s.url + "?seed=1");
   const got = await page.evaluate(() => {
@@ -71,13 +71,13 @@ test("a number the core did not print after the click is taken back", async () =
       return { labels: d.length, wrong: d.filter((l) => l.text !== coreText(l.region)).length, armies: d.filter((l) => l.text === String(c.army(l.region))).length };
     };
     document.querySelector<HTMLButtonElement>('[data-path="InputCanvas/NextTurnButton"]')!.click();
-    const atClick = shown(); // the armies as the next frame will print them, the core not yet
-    c.map.draw(c.camera()); // a draw without a core frame: nothing printed the new numbers
+    const atClick = shown(); // the armies as the next frame will print them, the labels not yet
+    c.map.draw(c.camera()); // a draw without a core frame: the scene is the state, nothing is taken back
     const unprinted = shown();
     c.step(1);
     return { atClick, unprinted, printed: shown() };
   });
   assert.ok(got.atClick.wrong > 20 && got.atClick.armies === got.atClick.labels, `the click's frame shows the new armies: ${JSON.stringify(got.atClick)}`);
-  assert.equal(got.unprinted.wrong, 0, `the core's own numbers again: ${JSON.stringify(got.unprinted)}`);
+  assert.ok(got.unprinted.armies === got.unprinted.labels, `still the state's armies: ${JSON.stringify(got.unprinted)}`);
   assert.ok(got.printed.wrong === 0 && got.printed.armies === got.printed.labels, `the printed armies: ${JSON.stringify(got.printed)}`);
 });

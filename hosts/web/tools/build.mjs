@@ -7,6 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
+import { writeHostConstants } from "./constants.mjs";
 import { writeIcons } from "./icons.mjs";
 import { worldPreviewPng } from "./worldPreview.mjs";
 
@@ -20,6 +21,7 @@ if (!fs.existsSync(wasmIn)) {
   console.error(`build: ${wasmIn} is missing; run "make wasm" first`);
   process.exit(1);
 }
+writeHostConstants(); // first: the page and the tests import them
 fs.rmSync(dist, { recursive: true, force: true });
 fs.mkdirSync(path.join(dist, "content/audio"), { recursive: true });
 

@@ -3,6 +3,7 @@
 // pointer into module memory, valid until the next call that returns one (length: cq_str_len).
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -27,6 +28,8 @@
 #include "content/MapStructure.h"
 #include "content/RegionHit.h"
 #include "content/TutorialContent.h"
+#include "scene/HostConstants.h"
+#include "scene/MapScene.h"
 
 #define CQ_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -68,6 +71,11 @@ struct WebHost {
 WebHost host;
 
 DisplayObject* Obj(int32_t id) { return host.game ? host.game->tree.Get(id) : nullptr; }
+
+// After an input call that may change the game: the map scene follows at once.
+void Touched() {
+    if (host.game) host.game->RefreshScene();
+}
 
 const char* Str(std::string s) {
     host.str = std::move(s);
@@ -292,25 +300,35 @@ CQ_EXPORT(cq_touch_move) void cq_touch_move(int32_t finger, float x, float y) {
 CQ_EXPORT(cq_touch_up) void cq_touch_up(int32_t finger, int32_t canceled) {
     if (host.game) host.game->input.TouchUp(finger, canceled != 0);
 }
-CQ_EXPORT(cq_click) int32_t cq_click(int32_t id) { return host.game && host.game->tree.Click(id) ? 1 : 0; }
+CQ_EXPORT(cq_click) int32_t cq_click(int32_t id) {
+    const bool clicked = host.game && host.game->tree.Click(id);
+    Touched();
+    return clicked ? 1 : 0;
+}
 CQ_EXPORT(cq_pointer_enter) void cq_pointer_enter(int32_t id) {
     if (host.game) host.game->tree.PointerEnter(id);
+    Touched();
 }
 CQ_EXPORT(cq_pointer_exit) void cq_pointer_exit(int32_t id) {
     if (host.game) host.game->tree.PointerExit(id);
+    Touched();
 }
 CQ_EXPORT(cq_pointer_down) void cq_pointer_down(int32_t id) {
     if (host.game) host.game->tree.PointerDown(id);
+    Touched();
 }
 CQ_EXPORT(cq_set_slider) void cq_set_slider(int32_t id, float v) {
     if (DisplayObject* o = Obj(id); o && o->slider) o->SetSliderValue(v);
+    Touched();
 }
 CQ_EXPORT(cq_set_toggle) void cq_set_toggle(int32_t id, int32_t on) {
     if (DisplayObject* o = Obj(id); o && o->toggle) o->SetToggle(on != 0);
+    Touched();
 }
 CQ_EXPORT(cq_set_dropdown) void cq_set_dropdown(int32_t id, int32_t v) {
     if (DisplayObject* o = Obj(id); o && o->dropdown && v >= 0 && size_t(v) < o->dropdown->options.size())
         o->SetDropdownValue(v);
+    Touched();
 }
 
 // The pointer router: positions in CSS pixels of the canvas, origin top-left; kind 0 mouse, 1 pen,
@@ -320,25 +338,32 @@ PointerKind KindOf(int32_t kind) { return kind == 2 ? PointerKind::Touch : kind 
 }  // namespace
 CQ_EXPORT(cq_ptr_down) void cq_ptr_down(int32_t kind, int32_t id, float x, float y, int32_t label) {
     if (host.game) host.game->router->Down(KindOf(kind), id, x, y, label);
+    Touched();
 }
 CQ_EXPORT(cq_ptr_move) void cq_ptr_move(int32_t kind, int32_t id, float x, float y, int32_t held, int32_t label) {
     if (host.game) host.game->router->Move(KindOf(kind), id, x, y, held != 0, label);
+    Touched();
 }
 CQ_EXPORT(cq_ptr_up) void cq_ptr_up(int32_t kind, int32_t id, float x, float y, int32_t canceled, int32_t label) {
     if (host.game) host.game->router->Up(KindOf(kind), id, x, y, canceled != 0, label);
+    Touched();
 }
 CQ_EXPORT(cq_ptr_leave) void cq_ptr_leave(int32_t kind) {
     if (host.game) host.game->router->Leave(KindOf(kind));
+    Touched();
 }
 CQ_EXPORT(cq_ptr_wheel) void cq_ptr_wheel(float x, float y, float delta, int32_t mode) {
     if (host.game) host.game->router->Wheel(x, y, delta, mode);
+    Touched();
 }
 CQ_EXPORT(cq_region_under) int32_t cq_region_under(int32_t kind, float x, float y, int32_t label) {
     return host.game ? host.game->router->RegionUnder(KindOf(kind), x, y, label) : -1;
 }
 // A key as the browser names it (KeyboardEvent.key); 1 when the game took it.
 CQ_EXPORT(cq_key_event) int32_t cq_key_event(const char* name, uint32_t len, int32_t modifier, int32_t mapFocused) {
-    return host.game && host.game->router->KeyDown(std::string(name, len).c_str(), modifier != 0, mapFocused != 0) ? 1 : 0;
+    const bool used = host.game && host.game->router->KeyDown(std::string(name, len).c_str(), modifier != 0, mapFocused != 0);
+    Touched();
+    return used ? 1 : 0;
 }
 CQ_EXPORT(cq_map_focus) void cq_map_focus(int32_t focused, int32_t byKeyboard) {
     if (host.game) host.game->router->FocusMap(focused != 0, byKeyboard != 0);
@@ -419,12 +444,14 @@ CQ_EXPORT(cq_name) const char* cq_name(int32_t id) {
     return Str(o ? o->Name() : "");
 }
 CQ_EXPORT(cq_path) const char* cq_path(int32_t id) { return Str(host.game ? host.game->tree.PathOf(id) : ""); }
-// Bits: 1 image, 2 button, 4 text, 8 slider, 16 toggle, 32 dropdown, 64 polyline.
+// ComponentBit bits.
 CQ_EXPORT(cq_components) int32_t cq_components(int32_t id) {
     DisplayObject* o = Obj(id);
     if (!o) return 0;
-    return (o->image ? 1 : 0) | (o->button ? 2 : 0) | (o->text ? 4 : 0) | (o->slider ? 8 : 0) | (o->toggle ? 16 : 0) |
-           (o->dropdown ? 32 : 0) | (o->polyline ? 64 : 0);
+    return int32_t((o->image ? kComponentImage : 0u) | (o->button ? kComponentButton : 0u) |
+                   (o->text ? kComponentText : 0u) | (o->slider ? kComponentSlider : 0u) |
+                   (o->toggle ? kComponentToggle : 0u) | (o->dropdown ? kComponentDropdown : 0u) |
+                   (o->polyline ? kComponentLine : 0u));
 }
 // Scratch: width, height, local x, y, z, world x, y, z.
 CQ_EXPORT(cq_rect) const float* cq_rect(int32_t id) {
@@ -618,7 +645,10 @@ CQ_EXPORT(cq_audio) const float* cq_audio() {
 // The demonstration advertisement: shown while cq_ad_showing, its countdown in whole seconds.
 CQ_EXPORT(cq_ad_showing) int32_t cq_ad_showing() { return host.ads.Showing() ? 1 : 0; }
 CQ_EXPORT(cq_ad_seconds_left) int32_t cq_ad_seconds_left() { return host.ads.WholeSecondsLeft(); }
-CQ_EXPORT(cq_ad_skip) void cq_ad_skip() { host.ads.Skip(); }
+CQ_EXPORT(cq_ad_skip) void cq_ad_skip() {
+    host.ads.Skip();
+    Touched();
+}
 
 // The tutorial island's region i (0..2): x, y pairs in interface units around the image's centre,
 // y up; the count of points is returned through cq_tutorial_outline_count.
@@ -703,4 +733,110 @@ CQ_EXPORT(cq_region_display_tint) const float* cq_region_display_tint(int32_t r)
     const Tint t = DisplayTint(*host.game->game, r);
     host.scratch[0] = t.r, host.scratch[1] = t.g, host.scratch[2] = t.b, host.scratch[3] = t.a;
     return host.scratch;
+}
+
+// ---------------------------------------------------------------- the map scene (scene/MapScene.h)
+// Arrays of the live game's scene, one entry a region unless said otherwise; the pointers hold for
+// the game's life. Refreshed by every frame and every input call above; cq_scene_clear after
+// reading what the dirty bits name.
+namespace {
+const MapScene* Scene() { return host.game ? &host.game->scene : nullptr; }
+LabelFont sceneFont;
+}  // namespace
+CQ_EXPORT(cq_scene_refresh) void cq_scene_refresh() { Touched(); }
+CQ_EXPORT(cq_scene_changed) uint32_t cq_scene_changed() { return Scene() ? Scene()->changed : 0; }
+CQ_EXPORT(cq_scene_dirty_count) int32_t cq_scene_dirty_count() { return Scene() ? Scene()->dirtyCount : 0; }
+CQ_EXPORT(cq_scene_dirty_list) const int32_t* cq_scene_dirty_list() { return Scene() ? Scene()->dirtyList.data() : nullptr; }
+CQ_EXPORT(cq_scene_dirty) const uint8_t* cq_scene_dirty() { return Scene() ? Scene()->dirty.data() : nullptr; }
+CQ_EXPORT(cq_scene_clear) void cq_scene_clear() {
+    if (host.game) host.game->scene.ClearDirty();
+}
+CQ_EXPORT(cq_scene_colours) const uint32_t* cq_scene_colours() { return Scene() ? Scene()->colour.data() : nullptr; }
+CQ_EXPORT(cq_scene_shown) const uint8_t* cq_scene_shown() { return Scene() ? Scene()->shown.data() : nullptr; }
+CQ_EXPORT(cq_scene_detail) const uint8_t* cq_scene_detail() { return Scene() ? Scene()->detail.data() : nullptr; }
+CQ_EXPORT(cq_scene_marks) const uint8_t* cq_scene_marks() { return Scene() ? Scene()->marks.data() : nullptr; }
+// kLabelChars bytes a region; the lengths beside them.
+CQ_EXPORT(cq_scene_label_chars) const char* cq_scene_label_chars() { return Scene() ? Scene()->labelChars.data() : nullptr; }
+CQ_EXPORT(cq_scene_label_lengths) const uint8_t* cq_scene_label_lengths() { return Scene() ? Scene()->labelLength.data() : nullptr; }
+CQ_EXPORT(cq_scene_label_colours) const uint32_t* cq_scene_label_colours() { return Scene() ? Scene()->labelColour.data() : nullptr; }
+CQ_EXPORT(cq_scene_label_x) const float* cq_scene_label_x() { return Scene() ? Scene()->labelX.data() : nullptr; }
+CQ_EXPORT(cq_scene_label_y) const float* cq_scene_label_y() { return Scene() ? Scene()->labelY.data() : nullptr; }
+CQ_EXPORT(cq_scene_label_always) const uint8_t* cq_scene_label_always() { return Scene() ? Scene()->labelAlways.data() : nullptr; }
+// x, y, width, height a region; width 0: none.
+CQ_EXPORT(cq_scene_towers) const float* cq_scene_towers() { return Scene() ? Scene()->tower.data() : nullptr; }
+// x, y a point.
+CQ_EXPORT(cq_scene_line_count) int32_t cq_scene_line_count() { return Scene() ? Scene()->lineCount : 0; }
+CQ_EXPORT(cq_scene_line) const float* cq_scene_line() { return Scene() ? Scene()->line.data() : nullptr; }
+// Scratch: colour r, g, b, a (0..1), width.
+CQ_EXPORT(cq_scene_line_style) const float* cq_scene_line_style() {
+    const MapScene* s = Scene();
+    const uint32_t c = s ? s->lineColour : 0;
+    for (int k = 0; k < 4; ++k) host.scratch[k] = float((c >> (8 * k)) & 0xFF) / 255.0f;
+    host.scratch[4] = s ? s->lineWidth : 0;
+    return host.scratch;
+}
+// Segments x0, y0, x1, y1.
+CQ_EXPORT(cq_scene_sea_link_count) int32_t cq_scene_sea_link_count() { return Scene() ? Scene()->seaLinkCount : 0; }
+CQ_EXPORT(cq_scene_sea_links) const float* cq_scene_sea_links() { return Scene() ? Scene()->seaLinks.data() : nullptr; }
+CQ_EXPORT(cq_scene_flash_count) int32_t cq_scene_flash_count() { return Scene() ? Scene()->flashCount : 0; }
+CQ_EXPORT(cq_scene_flash) const int32_t* cq_scene_flash() { return Scene() ? Scene()->flash.data() : nullptr; }
+CQ_EXPORT(cq_scene_flash_serial) uint32_t cq_scene_flash_serial() { return Scene() ? Scene()->flashSerial : 0; }
+// Scratch: label scale, reduced motion (0/1), colour-blind patterns (0/1).
+CQ_EXPORT(cq_scene_settings) const float* cq_scene_settings() {
+    const MapScene* s = Scene();
+    host.scratch[0] = s ? s->labelScale : 1;
+    host.scratch[1] = s && s->reducedMotion ? 1.0f : 0.0f;
+    host.scratch[2] = s && s->colourBlind ? 1.0f : 0.0f;
+    return host.scratch;
+}
+// The label font: the advances of '0'..'9' at `atPx` pixels, written to cq_scratch first.
+CQ_EXPORT(cq_scene_set_font) void cq_scene_set_font(float atPx) {
+    for (size_t k = 0; k < 10; ++k) sceneFont.advance[k] = host.scratch[k];
+    sceneFont.atPx = atPx > 0 ? atPx : 100;
+}
+// Lays the labels out for a view (camera, screen in device pixels); the count placed is returned.
+// Placed and hidden labels: PlacedLabel records of 9 words (region, then 8 floats).
+CQ_EXPORT(cq_scene_layout) int32_t cq_scene_layout(float x, float y, float size, float w, float h, float dpr) {
+    if (!host.game) return 0;
+    return host.game->scene.LayoutLabels({x, y, size, w, h, dpr}, sceneFont).placedCount;
+}
+static_assert(sizeof(PlacedLabel) == 9 * 4, "placed labels are 9 words");
+CQ_EXPORT(cq_scene_placed) const PlacedLabel* cq_scene_placed() { return Scene() ? Scene()->layout.placed.data() : nullptr; }
+CQ_EXPORT(cq_scene_hidden_count) int32_t cq_scene_hidden_count() { return Scene() ? Scene()->layout.hiddenCount : 0; }
+CQ_EXPORT(cq_scene_hidden) const PlacedLabel* cq_scene_hidden() { return Scene() ? Scene()->layout.hidden.data() : nullptr; }
+
+// Every constant a host shares with the core, "NAME=value" a line: the page's generated copy is
+// held against this in a test.
+CQ_EXPORT(cq_constants) const char* cq_constants() {
+    std::string out;
+    const auto put = [&out](const char* name, double v) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%s=%.9g\n", name, v);
+        out += line;
+    };
+    put("CH_CREATED", ChangeCreated), put("CH_DESTROYED", ChangeDestroyed), put("CH_ACTIVE", ChangeActive);
+    put("CH_CHILDREN", ChangeChildren), put("CH_RECT", ChangeRect), put("CH_TINT", ChangeTint);
+    put("CH_SPRITE", ChangeSprite), put("CH_FILL", ChangeFill), put("CH_TEXT", ChangeText);
+    put("CH_VALUE", ChangeValue), put("CH_OPTIONS", ChangeOptions), put("CH_PICTURE", ChangePicture);
+    put("CH_LINE", ChangeLine), put("CH_INTERACTABLE", ChangeInteractable);
+    put("C_IMAGE", kComponentImage), put("C_BUTTON", kComponentButton), put("C_TEXT", kComponentText);
+    put("C_SLIDER", kComponentSlider), put("C_TOGGLE", kComponentToggle), put("C_DROPDOWN", kComponentDropdown);
+    put("C_LINE", kComponentLine);
+    put("MARK_OWN", kMarkOwn), put("MARK_ALLY", kMarkAlly), put("MARK_EMPIRE", kMarkEmpire);
+    put("MARK_SOURCE", kMarkSource), put("MARK_TARGET_MOVE", kMarkTargetMove);
+    put("MARK_TARGET_GIFT", kMarkTargetGift), put("MARK_TARGET_ATTACK", kMarkTargetAttack);
+    put("DIRTY_FILL", kDirtyFill), put("DIRTY_DETAIL", kDirtyDetail), put("DIRTY_MARKS", kDirtyMarks);
+    put("DIRTY_LABEL", kDirtyLabel), put("DIRTY_TOWER", kDirtyTower);
+    put("SCENE_REGIONS", kSceneRegions), put("SCENE_LINE", kSceneLine), put("SCENE_FLASH", kSceneFlash);
+    put("SCENE_SETTINGS", kSceneSettings), put("SCENE_SEA_LINKS", kSceneSeaLinks);
+    put("EFFECT_SEND", double(SoundEffect::Send)), put("EFFECT_VICTORY", double(SoundEffect::Victory));
+    put("EFFECT_DEFEAT", double(SoundEffect::Defeat)), put("EFFECT_TURN_END", double(SoundEffect::TurnEnd));
+    put("EFFECT_ALLIANCE", double(SoundEffect::Alliance));
+    put("LABEL_CHARS", kLabelChars), put("FLASH_SECONDS", kFlashSeconds), put("MIN_LABEL_PX", kMinLabelPx);
+    put("LABEL_STEP_SMALL", kLabelStepSmall), put("LABEL_STEP_LARGE", kLabelStepLarge);
+    put("LABEL_SCREEN_MARGIN", kLabelScreenMargin), put("LABEL_PAD_SHARE", kLabelPadShare);
+    put("LABEL_BADGE_SPAN", kLabelBadgeSpan);
+    put("REFERENCE_WIDTH", kReferenceWidth), put("REFERENCE_HEIGHT", kReferenceHeight);
+    for (int e = 0; e < int(SoundEffect::Count); ++e) out += std::string("EFFECT_NAMES=") + SoundEffectName(SoundEffect(e)) + "\n";
+    return Str(out);
 }
