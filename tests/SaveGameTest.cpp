@@ -11,6 +11,7 @@
 #include "SavedWorld.h"
 #include "drive/Sim.h"
 #include "world/SavedNumbers.h"
+#include "world/Troops.h"
 #include "platform/RecordPreferences.h"
 
 namespace conquest {
@@ -277,6 +278,73 @@ TEST(SaveGame, DamagedSaveLeavesTheWorldAsItWas) {
         ASSERT_FALSE(w.log.lines.empty());
         EXPECT_NE(w.log.lines.back().find("saved game not loaded"), std::string::npos);
     }
+}
+
+// Troops over power are bounded (kSavedExchangeCap): at power 1 each troop counts two exchanges,
+// at 100 two elevenths, a stronghold's nine times. A save at the limit loads, one just over it
+// does not, nor the save that stalled a turn for minutes (every army at the cap, every power 1,
+// militarism at its floor, difficulty 100); the same troops at power 100 load, as the natural
+// games' huge armies do. The live game is held to the same limit.
+TEST(SaveGame, TroopsOverPowerAreBounded) {
+    TestWorld source(5);
+    PlayInto(source.g(), 5);
+    source.g().SaveGame();
+    const int32_t regN = source.g().RegN;
+    const float minMilitarism = source.g().minMilitarism;
+    using Edit = std::function<void(MemoryPreferenceStore&)>;
+    auto each = [](const char* key, const std::function<void(MemoryPreferenceStore&, const std::string&, int32_t)>& f) {
+        return [=](MemoryPreferenceStore& p, int32_t count) {
+            for (int32_t i = 0; i < count; ++i) f(p, key + std::to_string(i), i);
+        };
+    };
+    // `total` troops spread over every region, no strongholds, every power `power`.
+    auto spread = [=](int64_t total, float power) {
+        return Edit([=](MemoryPreferenceStore& p) {
+            each("RegArmy", [&](MemoryPreferenceStore& q, const std::string& k, int32_t r) {
+                q.SetInt(k, int32_t(total / regN + (r < total % regN ? 1 : 0)));
+            })(p, regN);
+            each("RegStronghold", [](MemoryPreferenceStore& q, const std::string& k, int32_t) { q.SetInt(k, 0); })(p, regN);
+            each("militaryPower", [=](MemoryPreferenceStore& q, const std::string& k, int32_t) { q.SetFloat(k, power); })(
+                p, kNationCount);
+        });
+    };
+    const struct {
+        const char* what;
+        Edit edit;
+        bool loads;
+    } cases[] = {
+        {"at the limit, power 1", spread(kSavedExchangeCap / 2, 1), true},
+        {"one troop over, power 1", spread(kSavedExchangeCap / 2 + 1, 1), false},
+        {"the same troops at power 100", spread(kSavedExchangeCap / 2 + 1, 100), true},
+        {"every army at the cap, powers 1, militarism at its floor, difficulty 100",
+         [&](MemoryPreferenceStore& p) {
+             spread(int64_t(kTroopCap) * regN, 1)(p);
+             each("militarismPerCountry", [&](MemoryPreferenceStore& q, const std::string& k, int32_t i) {
+                 q.SetFloat(k, i == kChina || i == kIndia ? 10 : minMilitarism);
+             })(p, kNationCount);
+             p.SetFloat("difficulty", 100);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld w(11);
+        w.prefs.Replace(source.prefs.Values());
+        c.edit(w.prefs);
+        ASSERT_EQ(w.g().LoadGame(), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(CheckInvariants(w.g()), "");
+        } else {
+            EXPECT_NE(w.log.lines.back().find("exchanges"), std::string::npos) << w.log.lines.back();
+        }
+    }
+    // The live game at the limit, then one troop over it.
+    TestWorld w(11);
+    w.prefs.Replace(source.prefs.Values());
+    spread(kSavedExchangeCap / 2, 1)(w.prefs);
+    ASSERT_TRUE(w.g().LoadGame());
+    w.g().RegArmy[0] += 1;
+    EXPECT_NE(CheckInvariants(w.g()).find("exchanges"), std::string::npos);
 }
 
 }  // namespace

@@ -13,11 +13,15 @@
 #include "drive/ActivePlayer.h"
 #include "drive/Sim.h"
 #include "Verbs.h"
+#include "world/SavedNumbers.h"
+#include "world/Troops.h"
 
 namespace conquest {
 
 // Bounds that keep seeds x turns within 64 bits and a soak within a few days of this machine.
 constexpr int64_t kMaxSoakSeeds = 1'000'000, kMaxSoakTurns = 1'000'000'000;
+// An army a tenth of the troop cap: the summary counts how many regions hold one at once.
+constexpr int32_t kLargeArmy = kTroopCap / 10;
 
 // Turn times in microsecond buckets up to 1 s (the last bucket holds the rest): the median and
 // the 95th percentile of any number of turns in fixed memory.
@@ -72,7 +76,7 @@ int VerbSoak(int argc, char** argv) {
     if (standIn) std::printf("(no baked map found: using the generated stand-in grid)\n");
 
     auto begin = std::chrono::steady_clock::now();
-    int64_t slowestSeed = 0, slowestTurn = 0, checked = 0, maxArmy = 0, maxTokens = 0, empires = 0, lost = 0, empireTurns = 0, orders[7] = {};
+    int64_t slowestSeed = 0, slowestTurn = 0, checked = 0, maxArmy = 0, maxTotal = 0, maxLarge = 0, maxExchanges = 0, maxTokens = 0, empires = 0, lost = 0, empireTurns = 0, orders[7] = {};
     TurnTimes turnMs;
     for (int64_t seed = 1; seed <= seeds; ++seed) {
         SelfPlayGame game(map, uint64_t(seed), 0);
@@ -102,7 +106,15 @@ int VerbSoak(int argc, char** argv) {
                 return 1;
             }
             ++checked;
-            for (int32_t a : g.RegArmy) maxArmy = std::max<int64_t>(maxArmy, a);
+            int64_t total = 0, large = 0;
+            for (int32_t a : g.RegArmy) {
+                maxArmy = std::max<int64_t>(maxArmy, a);
+                total += a;
+                large += a >= kLargeArmy;
+            }
+            maxTotal = std::max(maxTotal, total);
+            maxLarge = std::max(maxLarge, large);
+            maxExchanges = std::max(maxExchanges, BattleExchanges(TakeSavedNumbers(g), g));
             for (int32_t k : g.MobilizationTokens) maxTokens = std::max<int64_t>(maxTokens, k);
             hadEmpire = hadEmpire || g.empireEmerging;
             empireTurns += g.empireEmerging;
@@ -118,6 +130,10 @@ int VerbSoak(int argc, char** argv) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     std::printf("soak: %lld seeds x %lld turns, %lld turns checked, all invariants held\n", (long long)seeds,
                 (long long)turns, (long long)checked);
+    std::printf("most troops on the map at once: %lld; most regions holding %lld or more: %lld; "
+                "largest troops over power: %lld exchanges (limit on load %lld)\n",
+                (long long)maxTotal, (long long)kLargeArmy, (long long)maxLarge, (long long)maxExchanges,
+                (long long)kSavedExchangeCap);
     std::printf("largest army seen: %lld; most mobilization tokens: %lld; games with an emerging empire: %lld (%lld turns); games the player lost: %lld\n",
                 (long long)maxArmy, (long long)maxTokens, (long long)empires, (long long)empireTurns, (long long)lost);
     if (active)

@@ -47,12 +47,27 @@ SavedNumbers TakeSavedNumbers(const GameScript& g) {
     return s;
 }
 
+int64_t BattleExchanges(const SavedNumbers& s, const GameScript& g) {
+    int64_t sum = 0;
+    const size_t n = std::min({s.army.size(), s.owner.size(), s.stronghold.size()});
+    for (size_t r = 0; r < n; ++r) {
+        const int32_t o = s.owner[r];
+        const float power = o >= 0 && o < kNationCount ? s.power[size_t(o)] : 1.0f;
+        // Mean loss (k - 1) / 2 for a draw in [0, k); a power below 1 counts as 1.
+        const int64_t k = std::max(2, RealToInt(std::clamp(power, 1.0f, 100.0f) / 10 + 2));
+        const int64_t m = s.stronghold[r] ? g.strongholdMax - 1 : 1;
+        sum += int64_t(std::max(s.army[r], 0)) * m * 2 / (k - 1);
+    }
+    return sum;
+}
+
 // Where the rules keep each number:
 // - militarism between its floor (10 for China and India, minMilitarism for the others) and the
 //   larger of RegN and the highest throw-back from the floor (100 x floor); on a map of fewer
 //   than 10 regions the step's clamp to RegN holds China and India below their floor;
 // - military power in [1, 100]: a step never leaves it under 101 - difficulty;
-// - tokens in [0, kTokenCap], troops in [0, kTroopCap];
+// - tokens in [0, kTokenCap], troops in [0, kTroopCap] a region, and
+//   troops over power (BattleExchanges) at most kSavedExchangeCap;
 // - owners nations, stronghold flags 0 or 1;
 // - allies nations, none twice, or the empty-slot marker; the player's own nation may hold a slot,
 //   since an alliance outlives a New Game as the former ally;
@@ -79,6 +94,9 @@ std::string BrokenSavedNumber(const SavedNumbers& s, const GameScript& g) {
             return Quoted("RegArmy", r) + " is not an army of 0 to " + std::to_string(kTroopCap);
         if (!IsNation(s.owner[size_t(r)])) return Quoted("RegCurrentColorIndex", r) + " is no nation index";
     }
+    if (BattleExchanges(s, g) > kSavedExchangeCap)
+        return "\"RegArmy\" holds armies that the powers would let fight over " + std::to_string(kSavedExchangeCap) +
+               " exchanges";
     for (int32_t r = 0; r < regN; ++r)
         if (s.stronghold[size_t(r)] != 0 && s.stronghold[size_t(r)] != 1) return Quoted("RegStronghold", r) + " is not 0 or 1";
     for (int32_t j = 0; j < kNationCount; ++j) {

@@ -22,6 +22,14 @@ class GameScript;
 // largest count), and a sum below it never wraps.
 inline constexpr int32_t kTokenCap = 1'000'000'000;
 
+// A battle goes exchange by exchange, each taking 0 to RealToInt(power / 10 + 2) - 1 troops off
+// a side at the other side's power, so a turn's cost follows troops over power. The sum over the
+// regions of army x (a stronghold's largest multiplier) / (the mean loss at the owner's power)
+// bounds the exchanges of every battle between two of them: a save above kSavedExchangeCap is
+// refused. Natural games hold huge armies at high power, never at power 1 (the soaks list the
+// largest sum they reach).
+inline constexpr int64_t kSavedExchangeCap = 300'000'000'000;
+
 inline void AddToken(int32_t& tokens) {
     if (tokens < kTokenCap) ++tokens;
 }
@@ -39,6 +47,9 @@ struct SavedNumbers {
 // What SaveGame would write for the live game. An owner or ally that is no nation's colour becomes
 // -1, which the check below refuses.
 SavedNumbers TakeSavedNumbers(const GameScript& g);
+
+// The sum above, in exchanges.
+int64_t BattleExchanges(const SavedNumbers& s, const GameScript& g);
 
 // Empty when every number lies where the rules keep it; otherwise names the first key that does
 // not, as the saved game spells it. `g` gives the map size and the tuning values only.
